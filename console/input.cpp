@@ -1,0 +1,134 @@
+#include "console/input.hpp"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace console {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+int radix_digit(char c, int base) {
+  int v = 99;
+  if (c >= '0' && c <= '9') v = c - '0';
+  else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+  return v < base ? v : -1;
+}
+
+}  // namespace
+
+NumberField parse_number_field(std::string_view field) {
+  const std::string_view s = trim(field);
+  if (s.empty()) return {true, 0};
+  std::size_t i = 0;
+  if (s[0] == '&') {
+    int base = 8;
+    i = 1;
+    if (i < s.size() && (s[i] == 'H' || s[i] == 'h')) base = 16, ++i;
+    else if (i < s.size() && (s[i] == 'O' || s[i] == 'o')) ++i;
+    if (i >= s.size()) return {};
+    unsigned long long v = 0;
+    for (; i < s.size(); ++i) {
+      const int d = radix_digit(s[i], base);
+      if (d < 0) return {};
+      v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+      if (v > 0xFFFFFFFFull) return {true, HUGE_VALL};
+    }
+    const long long value = v <= 0xFFFFull
+                                ? static_cast<std::int16_t>(static_cast<std::uint16_t>(v))
+                                : static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+    return {true, static_cast<long double>(value)};
+  }
+  std::string number;
+  if (s[i] == '+' || s[i] == '-') number.push_back(s[i++]);
+  bool digits = false, point = false;
+  for (; i < s.size(); ++i) {
+    if (is_digit(s[i])) {
+      digits = true;
+      number.push_back(s[i]);
+    } else if (s[i] == '.' && !point) {
+      point = true;
+      number.push_back('.');
+    } else {
+      break;
+    }
+  }
+  if (!digits) return {};
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    number.push_back('e');
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) number.push_back(s[i++]);
+    bool exponent_digits = false;
+    for (; i < s.size() && is_digit(s[i]); ++i) {
+      exponent_digits = true;
+      number.push_back(s[i]);
+    }
+    if (!exponent_digits) return {};
+  }
+  if (i != s.size()) return {};
+  return {true, std::strtold(number.c_str(), nullptr)};
+}
+
+std::variant<std::vector<FieldValue>, LineRefusal> split_fields(
+    std::string_view line, const std::vector<FieldKind>& kinds) {
+  std::vector<FieldValue> values;
+  std::size_t i = 0;
+  bool overflow = false;
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    if (k > 0) {
+      if (i >= line.size()) return LineRefusal::redo;  // too few fields
+      ++i;                                              // the comma
+    }
+    if (kinds[k] == FieldKind::text) {
+      std::size_t j = i;
+      while (j < line.size() && line[j] == ' ') ++j;
+      if (j < line.size() && line[j] == '"') {
+        const std::size_t close = line.find('"', j + 1);
+        const std::size_t end = close == std::string_view::npos ? line.size() : close;
+        values.emplace_back(Text(line.substr(j + 1, end - j - 1)));
+        i = close == std::string_view::npos ? line.size() : close + 1;
+        while (i < line.size() && line[i] == ' ') ++i;
+        if (i < line.size() && line[i] != ',') return LineRefusal::redo;
+        continue;
+      }
+      const std::size_t comma = line.find(',', i);
+      const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
+      values.emplace_back(Text(trim(line.substr(i, end - i))));
+      i = end;
+      continue;
+    }
+    const std::size_t comma = line.find(',', i);
+    const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
+    const NumberField field = parse_number_field(line.substr(i, end - i));
+    i = end;
+    if (!field.valid) return LineRefusal::redo;
+    if (kinds[k] == FieldKind::single) {
+      const float f = static_cast<float>(field.value);
+      if (std::isinf(f) || std::isnan(f)) overflow = true;
+      values.emplace_back(f);
+    } else {
+      const long double r = std::nearbyint(field.value);
+      if (!(r >= -32768.0L && r <= 32767.0L)) {
+        overflow = true;
+        values.emplace_back(Integer{0});
+      } else {
+        values.emplace_back(static_cast<Integer>(r));
+      }
+    }
+  }
+  if (i < line.size()) return LineRefusal::redo;  // too many fields
+  if (overflow) return LineRefusal::overflow;
+  return values;
+}
+
+}  // namespace console

@@ -1,0 +1,48 @@
+// One input line edited key by key on the screen model, as the console's line input edits it.
+#pragma once
+
+#include "console/keys.hpp"
+#include "console/screen.hpp"
+#include "console/text.hpp"
+
+namespace console {
+
+class LineEditor {
+ public:
+  static constexpr int kMaxLength = 255;
+
+  enum class Outcome { editing, done, interrupted };
+  struct Step {
+    Outcome outcome = Outcome::editing;
+    bool bell = false;
+  };
+
+  // The line starts at the cursor (on the next row if the cursor waits behind column 80).
+  explicit LineEditor(Screen& screen);
+
+  Step feed(Key key);
+  const Text& text() const { return text_; }
+  bool inserting() const { return insert_; }
+  int position() const { return pos_; }
+
+  // After Enter: the cursor behind the text, then the line end.
+  void finish();
+  // Before "*Break*": the cursor behind the text.
+  void cursor_to_end();
+
+ private:
+  void insert_chars(int at, std::uint8_t ch, int count);
+  void erase(int from, int count);
+  void redraw();
+  void place(int index, int& row, int& col);
+
+  Screen& screen_;
+  Text text_;
+  int pos_ = 0;
+  bool insert_ = false;
+  int start_row_ = 1;
+  int start_col_ = 1;
+  int drawn_ = 0;
+};
+
+}  // namespace console

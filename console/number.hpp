@@ -1,0 +1,117 @@
+// Numbers as the programs compute them: single-precision storage, extended intermediates, and
+// the arithmetic errors of the console (division by zero, overflow, illegal function call).
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <string_view>
+
+#include "console/error_stop.hpp"
+#include "console/text.hpp"
+
+namespace console {
+
+using Integer = std::int16_t;
+
+// An intermediate result: 64-bit significand, rounded to nearest. A failed operation yields a
+// value that carries its fault; the fault is raised where the value is stored or used, at that
+// statement's address.
+class Extended {
+ public:
+  constexpr Extended() = default;
+  constexpr Extended(int v) : value_(v) {}
+  constexpr Extended(float v) : value_(v) {}
+  // A plain double literal would be a 64-bit constant by accident; say which one is meant:
+  // 0.7_s (or 0.7f) for a single, wide(0.7) for a 64-bit constant.
+  Extended(double) = delete;
+  constexpr explicit Extended(long double v) : value_(v) {}
+
+  static constexpr Extended failed(Fault fault) {
+    Extended e;
+    e.fault_ = fault;
+    return e;
+  }
+
+  constexpr long double value() const { return value_; }
+  constexpr Fault fault() const { return fault_; }
+  constexpr bool ok() const { return fault_ == Fault::none; }
+
+ private:
+  long double value_ = 0;
+  Fault fault_ = Fault::none;
+};
+
+// A 64-bit constant (such as pi in some formulas).
+constexpr Extended wide(double v) { return Extended(static_cast<long double>(v)); }
+
+// A stored single-precision value. Storing rounds to single, turns a result too small for single
+// into 0, and stops with "Überlauf" beyond the single range.
+class Single {
+ public:
+  constexpr Single() = default;
+  constexpr Single(float v) : value_(v) {}
+  constexpr Single(int v) : value_(static_cast<float>(v)) {}
+  Single(Extended e, std::source_location loc = std::source_location::current());
+
+  constexpr float value() const { return value_; }
+  constexpr operator Extended() const { return Extended(value_); }
+
+ private:
+  float value_ = 0;
+};
+
+// 1.5_s is the single nearest to the decimal 1.5.
+Single operator""_s(const char* literal);
+Single operator""_s(unsigned long long literal);
+
+Extended operator+(Extended a, Extended b);
+Extended operator-(Extended a, Extended b);
+Extended operator*(Extended a, Extended b);
+Extended operator/(Extended a, Extended b);
+Extended operator-(Extended a);
+
+// Comparisons raise a carried fault (at the latest stored statement's address).
+bool operator==(Extended a, Extended b);
+bool operator!=(Extended a, Extended b);
+bool operator<(Extended a, Extended b);
+bool operator<=(Extended a, Extended b);
+bool operator>(Extended a, Extended b);
+bool operator>=(Extended a, Extended b);
+
+// -1, 0 or 1 as a is below, equal to or above b.
+int float_compare(Extended a, Extended b);
+
+Single& operator+=(Single& a, Extended b);
+Single& operator-=(Single& a, Extended b);
+Single& operator*=(Single& a, Extended b);
+Single& operator/=(Single& a, Extended b);
+
+// Library functions; invalid arguments stop with "Unzulässiger Funktionsaufruf".
+Extended float_sqrt(Extended x, std::source_location loc = std::source_location::current());
+Extended float_power(Extended x, Extended y,
+                     std::source_location loc = std::source_location::current());
+Extended float_sin(Extended x, std::source_location loc = std::source_location::current());
+Extended float_cos(Extended x, std::source_location loc = std::source_location::current());
+Extended float_atn(Extended x, std::source_location loc = std::source_location::current());
+Extended float_log(Extended x, std::source_location loc = std::source_location::current());
+Extended float_exp(Extended x, std::source_location loc = std::source_location::current());
+Extended float_floor(Extended x, std::source_location loc = std::source_location::current());
+Extended float_truncate(Extended x, std::source_location loc = std::source_location::current());
+Extended float_abs(Extended x, std::source_location loc = std::source_location::current());
+
+// To a 16-bit integer, to nearest with ties to even; out of range "Überlauf".
+Integer float_to_integer(Extended x, std::source_location loc = std::source_location::current());
+Single integer_to_float(Integer i);
+
+// The console number format: sign place, at most 7 significant digits, one blank behind.
+Text number_text(float value);
+Text number_text(Single value);
+Text integer_text(long value);
+
+// The value of a text by the valuation rules of range-limited entry (double precision).
+// Stops with "Überlauf" beyond the double range and "Unverträgliche Datentypen" for a type mark
+// that does not fit the number.
+Extended string_to_number(std::string_view text,
+                          std::source_location loc = std::source_location::current());
+
+}  // namespace console

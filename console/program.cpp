@@ -1,0 +1,76 @@
+#include "console/program.hpp"
+
+#include <exception>
+#include <new>
+#include <string>
+
+#include "console/console_state.hpp"
+
+namespace console {
+
+namespace {
+
+Text padded_name(const std::string& name) {
+  Text out = string_upper(name);
+  if (out.size() < 8) out.append(8 - out.size(), ' ');
+  return out;
+}
+
+// After a stop at an interactive terminal: the note, a short pause, then one key (not echoed).
+void wait_for_any_key(ConsoleState& c) {
+  if (!c.host.interactive()) return;
+  c.screen.line_end();
+  c.screen.put_text("Beliebige Taste zum Fortsetzen drücken"_cp.view());
+  c.host.present();
+  c.host.clock().wait_until(c.host.clock().now() + 0.5);
+  c.host.discard_typeahead();
+  try {
+    (void)c.host.next_key();
+  } catch (const InputEnded&) {
+  }
+  c.screen.line_end();
+}
+
+void print_stop(ConsoleState& c, Fault fault, StatementAddress address) {
+  Screen& s = c.screen;
+  s.line_end();
+  s.put_text(fault_message(fault));
+  s.put_text(" in ");
+  s.put_text("Modul ");
+  s.put_text(padded_name(c.name));
+  s.put_text(" an Adresse ");
+  s.put_text(address_text(address));
+  s.line_end();
+  wait_for_any_key(c);
+}
+
+}  // namespace
+
+int run_with_host(std::string_view name, Screen& screen, Host& host, const Routine& routine) {
+  ConsoleState state(screen, host, std::string(name));
+  set_current_console(&state);
+  try {
+    try {
+      routine();
+    } catch (const ProgramEnd&) {
+    } catch (const ErrorStop& stop) {
+      print_stop(state, stop.fault, stop.address);
+    } catch (const BreakStop&) {
+      screen.line_end();
+      wait_for_any_key(state);
+    } catch (const InputEnded&) {
+      // Nothing more to read: end in order instead of asking again and again.
+      screen.line_end();
+    } catch (const std::bad_alloc&) {
+      print_stop(state, Fault::out_of_memory, {});
+    }
+  } catch (...) {
+    // A failure while reporting a failure (the terminal went away): just end.
+  }
+  host.tone_sink().stop();
+  host.finish();
+  set_current_console(nullptr);
+  return 0;
+}
+
+}  // namespace console

@@ -1,0 +1,35 @@
+// The procedures the three amplifier-stage programs share: range-limited number entry,
+// rounding to E6/E12 standard values and to two places, centred lines, the double frame and
+// the closing picture. Some exist in one form per program; the form is named by an argument.
+#pragma once
+
+#include "console/console.hpp"
+
+namespace stages {
+
+using console::Integer;
+using console::Single;
+using console::Text;
+
+// Which program's form of a procedure: the forms differ in colours and in how they end.
+enum class Form { cestage, ccstage, degstage };
+
+// Asks on `row` until a number between min and max (both allowed) is typed; the range hint
+// goes on the row below. `Form::ccstage` prints the hint in 3 on 0 and refusals in 4 on 0.
+void read_number_in_range(const Single& max, const Single& min, Single& result,
+                          const Single& row, const Text& prompt, Form form);
+
+// Result := the E6 / E12 standard value of the value's band times its decade; value 0 leaves
+// result as it was.
+void round_to_e6(const Single& value, Single& result);
+void round_to_e12(const Single& value, Single& result);
+// Result := value rounded to two decimal places, halves upward.
+void round_two_places(const Single& value, Single& result);
+
+void print_centered(const Integer& row, const Text& text);
+// cestage: rows row-3 .. row+1; degstage: rows row .. row+4.
+void draw_double_frame(const Single& row, Form form);
+// cestage: ends the program after drawing; ccstage: 7 on 0, an empty line, returns.
+void draw_farewell_box(const Integer& row, const Integer& column, Form form);
+
+}  // namespace stages
