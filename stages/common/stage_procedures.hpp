@@ -11,11 +11,13 @@ using console::Integer;
 using console::Single;
 using console::Text;
 
-// Which program's form of a procedure: the forms differ in colours and in how they end.
+// Which program's form of a procedure: the forms differ in colours and in how they end. Only
+// `ccstage` colours the range entry; only `cestage` places the frame above its row and ends the
+// program after the closing picture; any other form behaves like the remaining one.
 enum class Form { cestage, ccstage, degstage };
 
 // Asks on `row` until a number between min and max (both allowed) is typed; the range hint
-// goes on the row below. `Form::ccstage` prints the hint in 3 on 0 and refusals in 4 on 0.
+// goes on the row below. Returns with the cursor in column 1 of the hint row. `Form::ccstage` prints the hint in 3 on 0 and refusals in 4 on 0.
 void read_number_in_range(const Single& max, const Single& min, Single& result,
                           const Single& row, const Text& prompt, Form form);
 

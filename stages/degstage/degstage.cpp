@@ -1,0 +1,364 @@
+// degstage: the common-emitter npn stage with an unbypassed emitter resistor. From supply
+// voltage, wanted gain, minimum current gain and collector current it gives the collector,
+// emitter and base-divider resistors with their powers, the input coupling capacitor, input and
+// output resistance, the voltage swing and the transistor's power; a menu then offers a new
+// design, the schematic with E6 values, and the exact gain with the output conductance.
+#include "console/console.hpp"
+#include "stages/common/stage_procedures.hpp"
+
+namespace programs {
+
+using namespace console;
+using stages::Form;
+
+namespace {
+
+constexpr auto kTitle = "Emitterschaltung mit Gegenkopplung"_cp;
+constexpr int kTitleRow = 3;
+constexpr int kTitleColumn = 15;
+
+// The schematic under the title, rows 7 to 18.
+constexpr auto kBlankRow = "                                                              "_cp;
+constexpr auto kSchematic8 = "                                     U+                       "_cp;
+constexpr auto kSchematic9 = "                     ┌────────┬─────o                         "_cp;
+constexpr auto kSchematic10 = "                     █ Ro     █ Rc                            "_cp;
+constexpr auto kSchematic11 = "                     │        ├─────o                         "_cp;
+constexpr auto kSchematic12 = "                 Ce  │       │C       Aus                     "_cp;
+constexpr auto kSchematic13 = "               o─┤├──┼──────B│      o                         "_cp;
+constexpr auto kSchematic14 = "            Ein      │       │E     │                         "_cp;
+constexpr auto kSchematic15 = "               o     │        │     │  npn-Si-Transistor      "_cp;
+constexpr auto kSchematic16 = "               │     █ Ru     █ Re  │                         "_cp;
+constexpr auto kSchematic17 = "               ┴     ┴        ┴     ┴                         "_cp;
+
+static_assert(kBlankRow.view().size() == 62 && kSchematic8.view().size() == 62 &&
+              kSchematic9.view().size() == 62 && kSchematic10.view().size() == 62 &&
+              kSchematic11.view().size() == 62 && kSchematic12.view().size() == 62 &&
+              kSchematic13.view().size() == 62 && kSchematic14.view().size() == 62 &&
+              kSchematic15.view().size() == 62 && kSchematic16.view().size() == 62 &&
+              kSchematic17.view().size() == 62);
+
+constexpr auto kAskSupply = "Wie hoch ist die Speisespannung in Volt"_cp;
+constexpr auto kSupplyTooLow = "DIE SPANNUNG IST LEIDER ZU GERING"_cp;
+constexpr auto kSupplyTooHigh = "DER TRANSISTOR KÖNNTE ZERSTÖRT WERDEN!"_cp;
+constexpr auto kAskGain = "Wie hoch soll die Spannnungsverstärkung (max. 10) sein"_cp;
+constexpr auto kGainHigh = "Nachher genaue Verstärkung ausrechnen!"_cp;
+constexpr auto kGainBelowOne = "SIE WOLLEN ALSO DIE SPANNUNG VERMINDERN. DAS GEHT NICHT."_cp;
+constexpr auto kAskBetaIntro =
+    "Wie hoch ist der minimale Stromverstärkungsfaktor des Transistors"_cp;
+constexpr auto kAskBeta = "(sollte zwischen 80 und 400 liegen)"_cp;
+constexpr auto kAskCurrent = "Wie hoch soll der Kollektorgleichstrom (0.5-3 mA) in mA sein"_cp;
+constexpr auto kCurrentHigh = "DER WERT SOLLTE KLEINER ALS 10 MA SEIN!"_cp;
+
+constexpr auto kLabelRc = "Der Kollektorwid. hat"_cp;
+constexpr auto kLabelRe = "Der Emitterwid. hat"_cp;
+constexpr auto kLabelRo = "Der obere Basiswid. hat"_cp;
+constexpr auto kLabelRu = "Der untere Basiswid. hat"_cp;
+constexpr auto kKiloOhmLoad = "kΩ bei einer Bel. von"_cp;
+constexpr auto kOhmLoad = "Ω bei einer Bel. von"_cp;
+constexpr auto kMilliwatt = "mW"_cp;
+constexpr auto kLabelCe = "Der Eingangs-Koppelkondensator muß min."_cp;
+constexpr auto kNanofaradSize = "nF groß sein"_cp;
+constexpr auto kCutoffNote = "bei einer unteren Grenzfrequenz von 50 Hz."_cp;
+constexpr auto kLabelRin = "Der Eingangswiderstand beträgt"_cp;
+constexpr auto kLabelRout = "Der Ausgangswiderstand beträgt"_cp;
+constexpr auto kKiloOhm = "kΩ"_cp;
+constexpr auto kLabelUo = "Die max. Ausgangsspannung beträgt"_cp;
+constexpr auto kLabelUi = "Die max. Eingangsspannung beträgt"_cp;
+constexpr auto kPeakOr = "Vs oder"_cp;
+constexpr auto kEffective = "Veff"_cp;
+constexpr auto kLabelPtr = "Die Transistor-Verlustleistung beträgt"_cp;
+constexpr auto kInaccurate = "DIE GESAMTE BERECHNUNG WAR LEIDER UNGENAU"_cp;
+
+constexpr auto kMenuLine = "Möchten Sie nochmal (1) oder das Programm beenden (2)"_cp;
+constexpr auto kAskMenu = "oder das Schaltbild sehen (3) o. genaue Verstä. errechnen (4)"_cp;
+constexpr auto kAskAfterSchematic = "Möchten Sie nochmal (1) oder das Programm beenden (2)"_cp;
+
+// The schematic with E6 values; each labelled line gets its value and unit behind it.
+constexpr auto kE6Supply = "   Bauteilewerte nach E6-Reihe             U+ ="_cp;
+constexpr auto kE6Ro = "                     ┌────────┬─────o      Ro ="_cp;
+constexpr auto kE6Rc = "                     █ Ro     █ Rc         Rc ="_cp;
+constexpr auto kE6Ce = "                     │        ├─────o      Ce ="_cp;
+constexpr auto kE6Line5 =
+    "                 Ce  │       │C       Aus                            "_cp;
+constexpr auto kE6Ru = "               o─┤├──┼──────B│      o      Ru ="_cp;
+constexpr auto kE6Re = "            Ein      │       │E     │      Re ="_cp;
+constexpr auto kE6Line8 =
+    "               o     │        │     │          npn-Si-Transistor     "_cp;
+constexpr auto kE6Beta = "               │     █ Ru     █ Re  │    ßmin ="_cp;
+constexpr auto kE6Ic = "               ┴     ┴        ┴     ┴      Ic ="_cp;
+constexpr auto kUnitVolt = "Volt          "_cp;
+constexpr auto kUnitRo = "kΩ       "_cp;
+constexpr auto kUnitRc = "kΩ        "_cp;
+constexpr auto kUnitCe = "nF"_cp;
+constexpr auto kUnitRu = "kΩ       "_cp;
+constexpr auto kUnitRe = "kΩ        "_cp;
+constexpr auto kUnitIc = "mA            "_cp;
+
+static_assert(kE6Supply.view().size() == 47 && kE6Ro.view().size() == 47 &&
+              kE6Rc.view().size() == 47 && kE6Ce.view().size() == 47 &&
+              kE6Line5.view().size() == 69 && kE6Ru.view().size() == 47 &&
+              kE6Re.view().size() == 47 && kE6Line8.view().size() == 69 &&
+              kE6Beta.view().size() == 47 && kE6Ic.view().size() == 47);
+
+constexpr auto kExactTitle = "Genaue Berechnung der Spannungs-VerstÄrkung"_cp;
+constexpr auto kExactRule = "---------------------------------------------------------------"_cp;
+static_assert(kExactRule.view().size() == 63);
+constexpr auto kAskConductance = "Wie hoch ist der Ausgangsleitwert in µS (ca. 30)"_cp;
+constexpr auto kLabelExactGain = "Die exakte Verstärkung beträgt"_cp;
+
+enum class Next { new_pass, schematic, exact_gain, end };
+
+struct Degstage {
+  Single Ub;   // supply voltage, V
+  Single Av;   // wanted voltage gain
+  Single B;    // minimum current gain
+  Single Ic;   // collector current, mA
+  Single S;    // transconductance, mA/V
+  Single re;   // dynamic emitter resistance, kOhm
+  Single Rc;   // collector resistor, kOhm (also the output resistance)
+  Single Re;   // emitter resistor, kOhm
+  Single Rt;   // input resistance of the transistor with its emitter resistor, kOhm
+  Single PRe;  // power in Re, mW
+  Single UB;   // base voltage, V
+  Single Iq;   // current through the lower base resistor, mA
+  Single Ro;   // upper base resistor, kOhm
+  Single PRo;  // mW
+  Single Ru;   // lower base resistor, kOhm
+  Single PRu;  // mW
+  Single Rp;   // Ro parallel Ru, kOhm
+  Single Rin;  // input resistance of the stage, kOhm
+  Single Ce;   // input coupling capacitor, F
+  Single Uo;   // largest output voltage (peak), V
+  Single Ui;   // largest input voltage (effective), V
+  Single Ptr;  // power in the transistor, mW
+  Single M;    // main menu answer
+  Single N;    // answer under the E6 schematic
+  Single G;    // output conductance of the transistor, uS
+  Single g;    // G in mS
+  Single rce;  // output resistance of the transistor, kOhm
+  Single Rl;   // Rc parallel rce, kOhm
+  Single Ib;   // base current, mA
+  Single Vx;   // exact voltage gain
+
+  void run() {
+    for (;;) {
+      design_pass();
+      Next next = main_menu();
+      for (;;) {
+        if (next == Next::schematic)
+          next = show_e6_schematic();
+        else if (next == Next::exact_gain)
+          next = exact_gain();
+        else
+          break;
+      }
+      if (next == Next::end) program_end();
+    }
+  }
+
+  static void ask(std::string_view prompt, Single& target) {
+    console_input_begin(prompt);
+    console_input_single(target);
+    console_input_end();
+  }
+
+  void design_pass() {
+    console_clear();
+    stages::draw_double_frame(1, Form::degstage);
+    console_locate(kTitleRow, kTitleColumn);
+    console_print_text_line(kTitle);
+    for (int i = 0; i < 3; ++i) console_print_text_line();
+
+    console_color(4, 7);
+    for (std::string_view line :
+         {kBlankRow.view(), kSchematic8.view(), kSchematic9.view(), kSchematic10.view(),
+          kSchematic11.view(), kSchematic12.view(), kSchematic13.view(), kSchematic14.view(),
+          kSchematic15.view(), kSchematic16.view(), kSchematic17.view(), kBlankRow.view()})
+      console_print_text_line(line);
+    console_color(7, 0);
+    console_print_text_line();
+
+    for (;;) {
+      ask(kAskSupply, Ub);
+      if (Ub >= 2) break;
+      console_print_text_line(kSupplyTooLow);
+    }
+    if (Ub > 35) console_print_text_line(kSupplyTooHigh);
+
+    for (;;) {
+      ask(kAskGain, Av);
+      if (Av > 5) console_print_text_line(kGainHigh);
+      if (Av >= 1) break;
+      console_print_text_line(kGainBelowOne);
+    }
+
+    console_print_text_line(kAskBetaIntro);
+    ask(kAskBeta, B);
+
+    ask(kAskCurrent, Ic);
+    if (Ic > 10) console_print_text_line(kCurrentHigh);
+
+    S = 40 * Ic;
+    re = 1 / S;
+    Rc = 0.5_s / ((Av + 1) * Ic) * Ub * Av;
+
+    console_clear();
+    console_print_text(kLabelRc);
+    console_print_single(Rc);
+    console_print_text(kKiloOhmLoad);
+    console_print_single(Rc * Ic * Ic);
+    console_print_text_line(kMilliwatt);
+
+    Re = Rc / Av;
+    Rt = (re + Re) * B;
+    PRe = (Ic / B + Ic) * (Ic / B + Ic) * Re;
+    console_print_text(kLabelRe);
+    console_print_single(Re * 1000);
+    console_print_text(kOhmLoad);
+    console_print_single(PRe);
+    console_print_text_line(kMilliwatt);
+
+    console_print_text_line();
+
+    UB = (Ic / B + Ic) * Re + 0.7_s;
+    Iq = 10 * Ic / B;
+    Ro = (Ub - UB) / (Ic * 11) * B;
+    PRo = Ro * Iq * Iq;
+    console_print_text(kLabelRo);
+    console_print_single(Ro);
+    console_print_text(kKiloOhmLoad);
+    console_print_single(PRo);
+    console_print_text_line(kMilliwatt);
+
+    Ru = UB / Iq;
+    PRu = Ru * Iq * Iq;
+    console_print_text(kLabelRu);
+    console_print_single(Ru);
+    console_print_text(kKiloOhmLoad);
+    console_print_single(PRu);
+    console_print_text_line(kMilliwatt);
+
+    console_print_text_line();
+
+    Rp = Ro / (Ro + Ru) * Ru;
+    Rin = Rt / (Rt + Rp) * Rp;
+    // 200 rather than 2 pi 50: the capacitor comes out a little larger, on the safe side.
+    Ce = 0.001_s / (Rin * 200);
+    console_print_text(kLabelCe);
+    console_print_single(Ce * 1000000000);
+    console_print_text_line(kNanofaradSize);
+    console_print_text_line(kCutoffNote);
+
+    console_print_text_line();
+
+    console_print_text(kLabelRin);
+    console_print_single(Rin);
+    console_print_text_line(kKiloOhm);
+    console_print_text(kLabelRout);
+    console_print_single(Rc);
+    console_print_text_line(kKiloOhm);
+
+    console_print_text_line();
+
+    Uo = Rc * Ic;
+    Ui = Uo * 0.7_s / Av;
+    console_print_text(kLabelUo);
+    console_print_single(Uo);
+    console_print_text(kPeakOr);
+    console_print_single(Uo * 0.7_s);
+    console_print_text_line(kEffective);
+    console_print_text(kLabelUi);
+    console_print_single(Uo / Av);
+    console_print_text(kPeakOr);
+    console_print_single(Ui);
+    console_print_text_line(kEffective);
+
+    console_print_text_line();
+
+    Ptr = 0.5_s * Ic * Ub;
+    console_print_text(kLabelPtr);
+    console_print_single(Ptr);
+    console_print_text_line(kMilliwatt);
+
+    // re / Re is about (Av + 1) / (20 Ub): the small-signal approximation no longer holds.
+    if (re / Re > 0.15_s) console_print_text_line(kInaccurate);
+  }
+
+  Next main_menu() {
+    console_print_text_line();
+    console_print_text_line(kMenuLine);
+    ask(kAskMenu, M);
+    if (M == 1) return Next::new_pass;
+    if (M == 3) return Next::schematic;
+    if (M == 4) return Next::exact_gain;
+    return Next::end;
+  }
+
+  // The E6 value for one line; a quantity of 0 shows as 0 rather than as an older value.
+  static Single e6_of(const Single& value) {
+    Single result = 0;
+    stages::round_to_e6(value, result);
+    return result;
+  }
+
+  static void print_value_line(std::string_view label, const Single& value, std::string_view unit) {
+    console_print_text(label);
+    console_print_single(value);
+    console_print_text_line(unit);
+  }
+
+  Next show_e6_schematic() {
+    console_print_text_line();
+    console_print_text_line();
+    print_value_line(kE6Supply, Ub, kUnitVolt);
+    print_value_line(kE6Ro, e6_of(Ro), kUnitRo);
+    print_value_line(kE6Rc, e6_of(Rc), kUnitRc);
+    const Single nanofarad = Ce * 1000000000;
+    print_value_line(kE6Ce, e6_of(nanofarad), kUnitCe);
+    console_print_text_line(kE6Line5);
+    print_value_line(kE6Ru, e6_of(Ru), kUnitRu);
+    print_value_line(kE6Re, e6_of(Re), kUnitRe);
+    console_print_text_line(kE6Line8);
+    console_print_text(kE6Beta);
+    console_print_single_line(B);
+    print_value_line(kE6Ic, Ic, kUnitIc);
+
+    console_color(7, 0);
+    console_print_text_line();
+    console_print_text_line();
+    ask(kAskAfterSchematic, N);
+    if (N == 3) return Next::exact_gain;
+    if (N == 1) return Next::new_pass;
+    return Next::end;
+  }
+
+  Next exact_gain() {
+    console_clear();
+    console_print_text_line(string_upper(kExactTitle));
+    console_print_text_line(kExactRule);
+    ask(kAskConductance, G);
+
+    g = G / 1000;
+    rce = 1 / g;
+    Rl = Rc / (Rc + rce) * rce;
+    const Single collector_swing = Ic * Rl;
+    Ib = Ic / B;
+    const Single base_term = 0.04_s / Ib;
+    const Single input_term = (B * Re + base_term) * Ib;
+    Vx = collector_swing / input_term;
+
+    console_print_text_line();
+    console_print_text(kLabelExactGain);
+    console_print_single_line(Vx);
+    return main_menu();
+  }
+};
+
+}  // namespace
+
+void degstage_main() {
+  Degstage program;
+  program.run();
+}
+
+}  // namespace programs
