@@ -42,8 +42,6 @@ Single::Single(Extended e, std::source_location loc) {
   value_ = store(e.value(), loc);
 }
 
-Single operator""_s(const char* literal) { return Single(std::strtof(literal, nullptr)); }
-Single operator""_s(unsigned long long literal) { return Single(static_cast<float>(literal)); }
 
 Extended operator+(Extended a, Extended b) {
   if (!a.ok() || !b.ok()) return Extended::failed(first_fault(a, b));
@@ -170,8 +168,16 @@ Text number_text(float value) {
   Text out(value < 0 ? "-" : " ");
   // The exact decimal digits of the stored value, so that "a 5 in the next digit rounds up"
   // looks at the true eighth digit.
+  // Seventeen digits decide the eighth unless a carry could have run into it from beyond the
+  // seventeenth (digits nine to seventeen all 9 or all 0); only then are more digits needed.
   char buf[96];
-  std::snprintf(buf, sizeof buf, "%.60e", static_cast<double>(std::fabs(value)));
+  std::snprintf(buf, sizeof buf, "%.16e", static_cast<double>(std::fabs(value)));
+  {
+    const std::string_view tail(buf + 9, 8);
+    if (tail.find_first_not_of('9') == std::string_view::npos ||
+        tail.find_first_not_of('0') == std::string_view::npos)
+      std::snprintf(buf, sizeof buf, "%.60e", static_cast<double>(std::fabs(value)));
+  }
   std::string digits;
   digits.push_back(buf[0]);
   for (int i = 2; i < 9; ++i) digits.push_back(buf[i]);  // 8 significant digits in all

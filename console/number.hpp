@@ -60,9 +60,11 @@ class Single {
   float value_ = 0;
 };
 
-// 1.5_s is the single nearest to the decimal 1.5.
-Single operator""_s(const char* literal);
-Single operator""_s(unsigned long long literal);
+// 1.5_s is the single nearest to the decimal 1.5, made while compiling.
+constexpr Single operator""_s(long double literal) { return Single(static_cast<float>(literal)); }
+constexpr Single operator""_s(unsigned long long literal) {
+  return Single(static_cast<float>(literal));
+}
 
 Extended operator+(Extended a, Extended b);
 Extended operator-(Extended a, Extended b);

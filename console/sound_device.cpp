@@ -1,8 +1,230 @@
-// Provisional: no sound device yet.
+// Tones as square waves on the default ALSA device. The program's logic stays on one thread:
+// play() only queues, and a background audio thread, started with the first tone, opens the
+// device and writes the samples. Where no device opens the sink stays silent.
 #include "console/sound.hpp"
+
+#if HAVE_ALSA
+
+#include <alsa/asoundlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace console {
 
+namespace {
+
+constexpr unsigned kRate = 44100;
+constexpr unsigned kLatencyMicroseconds = 40000;  // about four periods of 10 ms
+constexpr std::int16_t kAmplitude = 6000;
+// At program end the current tone may finish, but never keeps the program longer than this.
+constexpr std::chrono::milliseconds kStopGrace{1000};
+constexpr int kWaitMilliseconds = 10;
+
+// ALSA reports its troubles on stderr by default; they must not reach the text screen.
+void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+using SteadyClock = std::chrono::steady_clock;
+
+class AlsaSink final : public ToneSink {
+ public:
+  ~AlsaSink() override { stop(); }
+
+  void play(const ToneRecord& tone) override {
+    const std::lock_guard lock(mutex_);
+    if (stopping_ || failed_) return;
+    queue_.push_back(tone);
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    wake_.notify_all();
+  }
+
+  void stop() override {
+    {
+      const std::lock_guard lock(mutex_);
+      if (stopping_) return;
+      stopping_ = true;
+      deadline_ = SteadyClock::now() + kStopGrace;
+      // Only the tone that is sounding (or due to sound first) may finish.
+      if (in_tone_) {
+        queue_.clear();
+      } else if (queue_.size() > 1) {
+        queue_.resize(1);
+      }
+      wake_.notify_all();
+    }
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void run() {
+    for (;;) {
+      ToneRecord tone;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) break;
+        tone = queue_.front();
+        queue_.pop_front();
+        in_tone_ = true;
+      }
+      if (!pcm_ && !open_device()) {
+        const std::lock_guard lock(mutex_);
+        failed_ = true;
+        queue_.clear();
+        break;
+      }
+      const bool ok = write_tone(tone);
+      {
+        const std::lock_guard lock(mutex_);
+        in_tone_ = false;
+        if (!ok) {
+          failed_ = true;
+          queue_.clear();
+          break;
+        }
+      }
+    }
+    close_device();
+  }
+
+  bool open_device() {
+    snd_lib_error_set_handler(ignore_alsa_error);
+    // Non-blocking, so that neither opening a busy device nor writing to a stalled one can
+    // hang the program.
+    if (snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+      pcm_ = nullptr;
+      return false;
+    }
+    if (snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate,
+                           1, kLatencyMicroseconds) < 0 ||
+        snd_pcm_get_params(pcm_, &buffer_frames_, &period_frames_) < 0 || period_frames_ == 0) {
+      close_device();
+      return false;
+    }
+    // Start as soon as one period is there, so that a tone shorter than the buffer still
+    // sounds without waiting for the next one.
+    snd_pcm_sw_params_t* sw = nullptr;
+    snd_pcm_sw_params_alloca(&sw);
+    if (snd_pcm_sw_params_current(pcm_, sw) < 0 ||
+        snd_pcm_sw_params_set_start_threshold(pcm_, sw, period_frames_) < 0 ||
+        snd_pcm_sw_params(pcm_, sw) < 0) {
+      close_device();
+      return false;
+    }
+    samples_.resize(period_frames_);
+    return true;
+  }
+
+  bool past_deadline() {
+    const std::lock_guard lock(mutex_);
+    return stopping_ && SteadyClock::now() >= deadline_;
+  }
+
+  // Writes the tone period by period; false if the device failed for good.
+  bool write_tone(const ToneRecord& tone) {
+    std::uint64_t remaining = static_cast<std::uint64_t>(tone.seconds() * kRate + 0.5);
+    // A square wave at or above half the sample rate cannot be formed; it is inaudible anyway.
+    const bool audible = tone.frequency > 0 && 2.0 * tone.frequency < kRate;
+    const double step = audible ? static_cast<double>(tone.frequency) / kRate : 0;
+    while (remaining > 0) {
+      if (past_deadline()) return true;
+      const std::size_t n = static_cast<std::size_t>(
+          std::min<std::uint64_t>(remaining, static_cast<std::uint64_t>(samples_.size())));
+      // The phase runs on across periods and tones, so the frequency is exact on average.
+      for (std::size_t i = 0; i < n; ++i) {
+        if (audible) {
+          samples_[i] = phase_ < 0.5 ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
+          phase_ += step;
+          if (phase_ >= 1) phase_ -= 1;
+        } else {
+          samples_[i] = 0;
+        }
+      }
+      if (!write_frames(n)) return false;
+      remaining -= n;
+    }
+    return true;
+  }
+
+  bool write_frames(std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+      const snd_pcm_sframes_t w = snd_pcm_writei(pcm_, samples_.data() + done, n - done);
+      if (w >= 0) {
+        done += static_cast<std::size_t>(w);
+      } else if (w == -EAGAIN) {
+        if (past_deadline()) return true;
+        snd_pcm_wait(pcm_, kWaitMilliseconds);
+      } else if (!recover(static_cast<int>(w))) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // An underrun between tones (or a suspend) is recovered; anything else ends the sound for this
+  // run. snd_pcm_recover is avoided: it may wait for a resume for ever.
+  bool recover(int error) {
+    if (error == -ESTRPIPE && snd_pcm_resume(pcm_) == 0) return true;
+    if (error == -EPIPE || error == -ESTRPIPE) return snd_pcm_prepare(pcm_) == 0;
+    return error == -EINTR;
+  }
+
+  // Lets what is in the device's buffer play out (within the grace time), then closes it.
+  void close_device() {
+    if (!pcm_) return;
+    if (snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING ||
+        snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED) {
+      const auto until = std::min(SteadyClock::now() + kStopGrace, [this] {
+        const std::lock_guard lock(mutex_);
+        return stopping_ ? deadline_ : SteadyClock::time_point::max();
+      }());
+      snd_pcm_drain(pcm_);
+      while (snd_pcm_state(pcm_) == SND_PCM_STATE_DRAINING && SteadyClock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMilliseconds));
+      }
+    }
+    snd_pcm_drop(pcm_);
+    snd_pcm_close(pcm_);
+    pcm_ = nullptr;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<ToneRecord> queue_;
+  bool stopping_ = false;
+  bool failed_ = false;
+  bool in_tone_ = false;
+  SteadyClock::time_point deadline_{};
+  std::thread thread_;
+
+  // Audio thread only.
+  snd_pcm_t* pcm_ = nullptr;
+  snd_pcm_uframes_t buffer_frames_ = 0;
+  snd_pcm_uframes_t period_frames_ = 0;
+  std::vector<std::int16_t> samples_;
+  double phase_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ToneSink> open_default_sink() { return std::make_unique<AlsaSink>(); }
+
+}  // namespace console
+
+#else
+
+namespace console {
+
+// Built without a sound library: tones are silent.
 std::unique_ptr<ToneSink> open_default_sink() { return std::make_unique<SilentSink>(); }
 
 }  // namespace console
+
+#endif

@@ -8,7 +8,8 @@
 namespace console {
 
 // Takes the terminal (raw mode, signal handlers) for the run; the host's finish() and its
-// destructor give it back as it was found.
+// destructor give it back as it was found. With standard input or output redirected it reads
+// lines and, for redirected output, writes a plain-text transcript instead of drawing.
 std::unique_ptr<Host> open_terminal_host(Screen& screen);
 
 }  // namespace console
