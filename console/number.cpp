@@ -163,38 +163,67 @@ Single integer_to_float(Integer i) { return Single(static_cast<int>(i)); }
 
 Text number_text(Single value) { return number_text(value.value()); }
 
+namespace {
+
+// The first eight significant digits of a positive float, exactly (truncated), as a number
+// from 10000000 to 99999999, and the decimal exponent of the first digit. A float has 24
+// significant bits: from 1E-10 up, times a power of ten up to 10^17 it stays exact in the
+// 64-bit significand of a long double; from 1E8 up it is a whole number that fits 128 bits.
+std::uint64_t eight_digits(float v, int& exponent) {
+  static constexpr long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,
+                                           1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L,
+                                           1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L};
+  if (v >= 1e8f) {
+    unsigned __int128 n = static_cast<unsigned __int128>(v);
+    int digits = 0;
+    for (unsigned __int128 m = n; m != 0; m /= 10) ++digits;
+    exponent = digits - 1;
+    for (int i = 0; i < digits - 8; ++i) n /= 10;
+    return static_cast<std::uint64_t>(n);
+  }
+  if (v >= 1e-9f) {
+    int k = static_cast<int>(std::floor(std::log10(static_cast<double>(v))));
+    while (7 - k >= 0 && 7 - k <= 17) {
+      const long double scaled = static_cast<long double>(v) * kPow10[7 - k];
+      const auto d = static_cast<std::uint64_t>(scaled);
+      if (d < 10000000u) {
+        --k;
+      } else if (d > 99999999u) {
+        ++k;
+      } else {
+        exponent = k;
+        return d;
+      }
+    }
+  }
+  // Tiny values: the exact expansion from the C library.
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%.70e", static_cast<double>(v));
+  std::uint64_t d = static_cast<std::uint64_t>(buf[0] - '0');
+  for (int i = 2; i < 9; ++i) d = d * 10 + static_cast<std::uint64_t>(buf[i] - '0');
+  exponent = std::atoi(std::strchr(buf, 'e') + 1);
+  return d;
+}
+
+// Seven significant digits, a 5 in the eighth rounding up.
+void first_seven_digits(float v, std::string& digits, int& exponent) {
+  std::uint64_t d = eight_digits(v, exponent);
+  d = d / 10 + (d % 10 >= 5 ? 1 : 0);
+  if (d == 10000000u) {
+    d = 1000000u;
+    ++exponent;
+  }
+  digits = std::to_string(d);
+}
+
+}  // namespace
+
 Text number_text(float value) {
   if (value == 0 || std::isnan(value) || std::isinf(value)) return " 0 ";
   Text out(value < 0 ? "-" : " ");
-  // The exact decimal digits of the stored value, so that "a 5 in the next digit rounds up"
-  // looks at the true eighth digit.
-  // Seventeen digits decide the eighth unless a carry could have run into it from beyond the
-  // seventeenth (digits nine to seventeen all 9 or all 0); only then are more digits needed.
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "%.16e", static_cast<double>(std::fabs(value)));
-  {
-    const std::string_view tail(buf + 9, 8);
-    if (tail.find_first_not_of('9') == std::string_view::npos ||
-        tail.find_first_not_of('0') == std::string_view::npos)
-      std::snprintf(buf, sizeof buf, "%.60e", static_cast<double>(std::fabs(value)));
-  }
   std::string digits;
-  digits.push_back(buf[0]);
-  for (int i = 2; i < 9; ++i) digits.push_back(buf[i]);  // 8 significant digits in all
-  int exponent = std::atoi(std::strchr(buf, 'e') + 1);
-  const bool round_up = digits[7] >= '5';
-  digits.resize(7);
-  if (round_up) {
-    int i = 6;
-    while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
-    if (i < 0) {
-      digits.insert(digits.begin(), '1');
-      digits.resize(7);
-      ++exponent;
-    } else {
-      ++digits[static_cast<std::size_t>(i)];
-    }
-  }
+  int exponent = 0;
+  first_seven_digits(std::fabs(value), digits, exponent);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   const int n = static_cast<int>(digits.size());
   if (exponent <= 6 && n - 1 - exponent <= 7) {
