@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -40,7 +41,16 @@ class AlsaSink final : public ToneSink {
     const std::lock_guard lock(mutex_);
     if (stopping_ || failed_) return;
     queue_.push_back(tone);
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    if (!thread_.joinable()) {
+      try {
+        thread_ = std::thread([this] { run(); });
+      } catch (const std::system_error&) {
+        // No thread for the sound: the program goes on without it.
+        failed_ = true;
+        queue_.clear();
+        return;
+      }
+    }
     wake_.notify_all();
   }
 
@@ -101,8 +111,8 @@ class AlsaSink final : public ToneSink {
       pcm_ = nullptr;
       return false;
     }
-    if (snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate,
-                           1, kLatencyMicroseconds) < 0 ||
+    if (snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
+                           kLatencyMicroseconds) < 0 ||
         snd_pcm_get_params(pcm_, &buffer_frames_, &period_frames_) < 0 || period_frames_ == 0) {
       close_device();
       return false;

@@ -171,7 +171,7 @@ TEST(ConsoleTones, LimitsAndRestsAreFine) {
     console_sound(37, 1);
     console_sound(32767, 1);
     console_sound(36.6_s, 1);  // rounds to 37
-    console_sound(0, 2);  // a rest
+    console_sound(0, 2);       // a rest
     console_print_text("fertig");
     program_end();
   });
@@ -333,6 +333,13 @@ class SoundFile : public ::testing::Test {
       setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
       return wave;
     }();
+    // ALSA reads the configuration again when it changes, so it stays until the process ends.
+    static const struct Cleanup {
+      ~Cleanup() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path.parent_path(), ignored);
+      }
+    } cleanup;
     return path;
   }
 
@@ -342,27 +349,32 @@ class SoundFile : public ::testing::Test {
     std::filesystem::remove(wave_path());
     unsetenv("TONES_WAVE");
   }
-
-  static void TearDownTestSuite() {
-    if (!wave_path().empty()) std::filesystem::remove_all(wave_path().parent_path());
-  }
 };
 
 TEST_F(SoundFile, ToneHasItsFrequencyAndLength) {
-  auto sink = open_default_sink();
-  sink->play(ToneRecord{0, 440, 9.1});
-  sink->stop();
-  const auto w = read_wave(wave_path());
-  ASSERT_TRUE(w) << "no wave file written";
-  EXPECT_EQ(w->channels, 1u);
-  EXPECT_EQ(w->bits, 16u);
-  ASSERT_GE(w->rate, 8000u);
-  EXPECT_NEAR(static_cast<double>(w->samples.size()) / w->rate, 0.5, 0.002);
-  EXPECT_NEAR(frequency_of(*w, 0, w->samples.size()), 440, 440 * 0.01);
-  int loudest = 0;
-  for (std::int16_t v : w->samples) loudest = std::max(loudest, std::abs(int{v}));
-  EXPECT_GT(loudest, 1000) << "audible";
-  EXPECT_LE(loudest, 16384) << "modest";
+  struct Case {
+    int frequency;
+    double ticks;
+  };
+  // A high tone shows a half period rounded to whole samples at once.
+  for (const Case c : {Case{440, 9.1}, Case{7000, 9.1}, Case{37, 18.2}}) {
+    std::filesystem::remove(wave_path());
+    auto sink = open_default_sink();
+    sink->play(ToneRecord{0, c.frequency, c.ticks});
+    sink->stop();
+    const auto w = read_wave(wave_path());
+    ASSERT_TRUE(w) << "no wave file written";
+    EXPECT_EQ(w->channels, 1u);
+    EXPECT_EQ(w->bits, 16u);
+    ASSERT_GE(w->rate, 8000u);
+    EXPECT_NEAR(static_cast<double>(w->samples.size()) / w->rate, c.ticks / 18.2, 0.002)
+        << c.frequency;
+    EXPECT_NEAR(frequency_of(*w, 0, w->samples.size()), c.frequency, c.frequency * 0.005 + 1);
+    int loudest = 0;
+    for (std::int16_t v : w->samples) loudest = std::max(loudest, std::abs(int{v}));
+    EXPECT_GT(loudest, 1000) << "audible";
+    EXPECT_LE(loudest, 16384) << "modest";
+  }
 }
 
 TEST_F(SoundFile, TonesAndRestsFollowWithoutAGap) {

@@ -10,7 +10,7 @@ namespace console::testing {
 
 class Session::ScriptHost final : public Host, public Clock, public ToneSink {
  public:
-  explicit ScriptHost(SessionOptions options) : options_(options) {}
+  ScriptHost(SessionOptions options, const Screen& screen) : options_(options), screen_(screen) {}
 
   // Program side.
   bool reads_lines() const override { return options_.reads_lines; }
@@ -52,7 +52,10 @@ class Session::ScriptHost final : public Host, public Clock, public ToneSink {
   }
   void present() override { ++presents_; }
   void present_now_and_then() override {}
-  void ring_bell() override { bells_.push_back(now_); }
+  void ring_bell() override {
+    bells_.push_back(now_);
+    bell_screens_.push_back(screen_);  // what the user sees while the bell rings
+  }
   Clock& clock() override { return *this; }
   ToneSink& tone_sink() override { return *this; }
   bool run_command(const std::string&, const std::string& command) override {
@@ -105,6 +108,8 @@ class Session::ScriptHost final : public Host, public Clock, public ToneSink {
   }
 
   SessionOptions options_;
+  const Screen& screen_;
+  std::vector<Screen> bell_screens_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Key> keys_;
@@ -119,7 +124,8 @@ class Session::ScriptHost final : public Host, public Clock, public ToneSink {
 };
 
 Session::Session(std::string program_name, Routine routine, SessionOptions options)
-    : screen_(std::make_unique<Screen>()), host_(std::make_unique<ScriptHost>(options)) {
+    : screen_(std::make_unique<Screen>()),
+      host_(std::make_unique<ScriptHost>(options, *screen_)) {
   thread_ = std::thread([this, name = std::move(program_name), routine = std::move(routine)] {
     run_with_host(name, *screen_, *host_, routine);
     host_->mark_ended();
@@ -202,14 +208,7 @@ std::string Session::full_row(int r) const {
   return out;
 }
 
-std::string Session::row(int r) const {
-  std::string out;
-  int last = 0;
-  for (int c = 1; c <= Screen::kCols; ++c)
-    if (screen_->at(r, c).ch != ' ') last = c;
-  for (int c = 1; c <= last; ++c) append_utf8(out, screen_->at(r, c).ch);
-  return out;
-}
+std::string Session::row(int r) const { return row_text(*screen_, r); }
 
 std::string Session::rows(int first, int last) const {
   std::string out;
@@ -239,6 +238,16 @@ std::string Session::dump() const {
 const std::vector<ToneRecord>& Session::tones() const { return host_->tones_; }
 const std::vector<double>& Session::bells() const { return host_->bells_; }
 const std::vector<std::string>& Session::commands() const { return host_->commands_; }
+const Screen& Session::screen_at_bell(std::size_t i) const { return host_->bell_screens_.at(i); }
+
+std::string row_text(const Screen& screen, int r) {
+  std::string out;
+  int last = 0;
+  for (int c = 1; c <= Screen::kCols; ++c)
+    if (screen.at(r, c).ch != ' ') last = c;
+  for (int c = 1; c <= last; ++c) append_utf8(out, screen.at(r, c).ch);
+  return out;
+}
 double Session::now() const { return host_->now_; }
 int Session::presents() const { return host_->presents_; }
 

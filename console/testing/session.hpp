@@ -65,6 +65,9 @@ class Session {
   const std::vector<ToneRecord>& tones() const;
   const std::vector<double>& bells() const;  // the virtual time of each bell
   const std::vector<std::string>& commands() const;  // run through the command interpreter
+  // The screen as it stood when bell i rang: messages shown with bells and blanked before the
+  // next question can be checked here.
+  const Screen& screen_at_bell(std::size_t i) const;
   double now() const;  // virtual seconds since the start
   // How often the program showed its screen while waiting or computing.
   int presents() const;
@@ -77,6 +80,9 @@ class Session {
   std::unique_ptr<ScriptHost> host_;
   std::thread thread_;
 };
+
+// The text of a row of a screen (UTF-8, trailing blanks removed).
+std::string row_text(const Screen& screen, int r);
 
 // Finds the first row (from `from`) whose text contains `needle`; 0 if none.
 int find_row(const Session& session, std::string_view needle, int from = 1);
