@@ -287,11 +287,15 @@ TEST(Ccstage, OutOfRangeAnswersAreRefusedWithBellsAndAskedAgain) {
     int field;  // 0 supply, 1 current, 2 gain
     std::string answer;
     std::size_t bells;
+    std::string message;  // shown over the answer, in red, while the bells ring
   };
+  const std::string small = "!!! ZU KLEIN !!!", large = "!!! ZU GROSS !!!",
+                    no_number = "!!! DAS IST KEINE ZAHL !!!";
   const std::vector<Case> cases = {
-      {0, "1.99", 3}, {0, "45.01", 3}, {0, "0", 3},      {0, "abc", 4},
-      {0, "", 4},     {1, "0.04", 3},  {1, "1000.5", 3}, {1, "-5", 3},
-      {1, "0.0", 4},  {2, "69.9", 3},  {2, "500.1", 3},  {2, "x", 4},
+      {0, "1.99", 3, small},  {0, "45.01", 3, large}, {0, "0", 3, small},
+      {0, "abc", 4, no_number}, {0, "", 4, no_number}, {1, "0.04", 3, small},
+      {1, "1000.5", 3, large}, {1, "-5", 3, small},    {1, "0.0", 4, no_number},
+      {2, "69.9", 3, small},  {2, "500.1", 3, large}, {2, "x", 4, no_number},
   };
   const std::vector<std::string> accepted = {"12", "10", "100"};
   const int rows[] = {16, 17, 18};
@@ -307,6 +311,13 @@ TEST(Ccstage, OutOfRangeAnswersAreRefusedWithBellsAndAskedAgain) {
     SCOPED_TRACE(s.dump());
     const int row = rows[c.field];
     EXPECT_EQ(s.bells().size(), c.bells);
+    ASSERT_FALSE(s.bells().empty());
+    const console::Screen& ringing = s.screen_at_bell(0);
+    EXPECT_EQ(console::testing::row_text(ringing, row),
+              prompts[c.field] + " " + c.message);
+    EXPECT_EQ(ringing.at(row, answer_columns[c.field]).fg, 4);
+    EXPECT_EQ(ringing.at(row, answer_columns[c.field]).bg, 0);
+    EXPECT_EQ(ringing.at(row, 1).fg, 7) << "the prompt stays in 7 on 0";
     EXPECT_EQ(s.tones().size(), tones_before);
     // The same question again on its row; the marker still blinks at the field.
     EXPECT_EQ(s.row(row), prompts[c.field]);
