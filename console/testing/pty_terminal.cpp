@@ -164,13 +164,22 @@ PtyProgram::PtyProgram(const std::string& binary, PtyOptions options)
   vterm_screen_set_callbacks(s.screen, &s.callbacks, &s);
   vterm_screen_reset(s.screen, 1);
 
+  // The inherited environment, with TERM and every variable the test names replaced.
+  std::vector<std::string> overrides = options.env_extra;
+  overrides.insert(overrides.begin(), "TERM=xterm-256color");
+  auto overridden = [&](const char* entry) {
+    for (const auto& o : overrides) {
+      const std::size_t eq = o.find('=');
+      const std::size_t len = eq == std::string::npos ? o.size() : eq + 1;
+      if (std::strncmp(entry, o.c_str(), len) == 0) return true;
+    }
+    return false;
+  };
   std::vector<std::string> env_strings;
-  for (char** e = environ; *e; ++e) {
-    if (std::strncmp(*e, "TERM=", 5) == 0) continue;
-    env_strings.emplace_back(*e);
-  }
-  env_strings.emplace_back("TERM=xterm-256color");
-  for (const auto& e : options.env_extra) env_strings.push_back(e);
+  for (char** e = environ; *e; ++e)
+    if (!overridden(*e)) env_strings.emplace_back(*e);
+  for (const auto& o : overrides)
+    if (o.find('=') != std::string::npos) env_strings.push_back(o);
   std::vector<char*> envp;
   for (auto& e : env_strings) envp.push_back(e.data());
   envp.push_back(nullptr);

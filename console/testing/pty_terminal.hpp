@@ -15,7 +15,8 @@ namespace console::testing {
 struct PtyOptions {
   int rows = 25;
   int cols = 80;
-  std::vector<std::string> env_extra;  // "NAME=value" entries added to the environment
+  // "NAME=value" sets (or replaces) a variable for the program; a bare "NAME" removes it.
+  std::vector<std::string> env_extra;
 };
 
 class PtyProgram {
