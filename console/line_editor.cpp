@@ -15,17 +15,29 @@ LineEditor::LineEditor(Screen& screen) : screen_(screen) {
 }
 
 // Row and column of the character at `index`, scrolling the window when the line runs below
-// row 24. A line begun on row 25 is not scrolled; what would lie beyond it is not drawn.
+// row 24. A line begun on row 25 goes on as printed text does there: each further row scrolls
+// the window and continues on row 24, so its continuation rows move up with the window.
 void LineEditor::place(int index, int& row, int& col) {
   const int linear = (start_col_ - 1) + index;
-  row = start_row_ + linear / Screen::kCols;
+  const int segment = linear / Screen::kCols;
   col = linear % Screen::kCols + 1;
-  if (start_row_ <= Screen::kWindowRows) {
-    while (row > Screen::kWindowRows && start_row_ > 1) {
-      screen_.scroll_window();
-      --start_row_;
-      --row;
+  if (start_row_ == Screen::kRows) {
+    if (segment == 0) {
+      row = Screen::kRows;
+      return;
     }
+    while (continuation_rows_ < segment) {
+      screen_.scroll_window();
+      ++continuation_rows_;
+    }
+    row = Screen::kWindowRows - (continuation_rows_ - segment);
+    return;
+  }
+  row = start_row_ + segment;
+  while (row > Screen::kWindowRows && start_row_ > 1) {
+    screen_.scroll_window();
+    --start_row_;
+    --row;
   }
 }
 
@@ -78,8 +90,8 @@ LineEditor::Step LineEditor::feed(Key key) {
       ++pos_;
       break;
     case KeyCode::tab: {
-      int row = 0, col = 0;
-      place(pos_, row, col);
+      // Only the column counts here; placing the cursor could scroll before anything changed.
+      const int col = (start_col_ - 1 + pos_) % Screen::kCols + 1;
       int count = 8 - (col - 1) % 8;
       count = std::min(count, kMaxLength - len);
       if (count <= 0) {

@@ -43,6 +43,7 @@ class LineEditor {
   int start_row_ = 1;
   int start_col_ = 1;
   int drawn_ = 0;
+  int continuation_rows_ = 0;  // rows below a line begun on row 25, each made by a scroll
 };
 
 }  // namespace console

@@ -82,10 +82,24 @@ int float_compare(Extended a, Extended b) {
   return a.value() < b.value() ? -1 : (a.value() > b.value() ? 1 : 0);
 }
 
-Single& operator+=(Single& a, Extended b) { return a = Single(Extended(a) + b); }
-Single& operator-=(Single& a, Extended b) { return a = Single(Extended(a) - b); }
-Single& operator*=(Single& a, Extended b) { return a = Single(Extended(a) * b); }
-Single& operator/=(Single& a, Extended b) { return a = Single(Extended(a) / b); }
+namespace {
+
+// An operator has no source place of its own: a compound assignment stores like any other
+// statement but reports its fault at the latest checked statement, and leaves that place as it
+// was (noting its own place here would give every compound assignment the same address).
+Single& store_at_last_statement(Single& target, Extended e) {
+  if (!e.ok()) raise_error_at_last_statement(e.fault());
+  const float f = std::isnan(e.value()) ? HUGE_VALF : static_cast<float>(e.value());
+  if (std::isinf(f)) raise_error_at_last_statement(Fault::overflow);
+  return target = Single(f);
+}
+
+}  // namespace
+
+Single& operator+=(Single& a, Extended b) { return store_at_last_statement(a, Extended(a) + b); }
+Single& operator-=(Single& a, Extended b) { return store_at_last_statement(a, Extended(a) - b); }
+Single& operator*=(Single& a, Extended b) { return store_at_last_statement(a, Extended(a) * b); }
+Single& operator/=(Single& a, Extended b) { return store_at_last_statement(a, Extended(a) / b); }
 
 Extended float_sqrt(Extended x, std::source_location loc) {
   require(x, loc);
@@ -254,7 +268,10 @@ Text number_text(float value) {
 
 Text integer_text(long value) {
   Text out(value < 0 ? "-" : " ");
-  out.append(std::to_string(value < 0 ? -value : value));
+  // The magnitude in unsigned arithmetic: negating the most negative long would overflow.
+  const unsigned long magnitude =
+      value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  out.append(std::to_string(magnitude));
   out.push_back(' ');
   return out;
 }
