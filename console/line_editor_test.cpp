@@ -363,6 +363,30 @@ TEST(LineInput, EditedAnswerIsWhatTheQuestionReads) {
   EXPECT_EQ(s.row(2), " 942") << s.dump();
 }
 
+TEST(LineInput, EraseKeysAndIgnoredKeysThroughTheKeyboard) {
+  static console::Text answer;
+  console::testing::Session s("erase", [] {
+    console::console_input_begin("Zahlen", true);  // the answer starts in column 9
+    console::console_input_text(answer);
+    console::console_input_end();
+  });
+  s.type("abc\x15");  // Ctrl-U
+  EXPECT_EQ(s.row(1), "Zahlen?");
+  s.type("de");
+  s.press(Key{KeyCode::control, 10});  // Ctrl-J: ignored, no bell
+  s.press(KeyCode::function);
+  EXPECT_TRUE(s.bells().empty());
+  s.type("\x02");  // Ctrl-B rings
+  EXPECT_EQ(s.bells().size(), 1u);
+  s.type("\x1b");  // Esc
+  EXPECT_EQ(s.row(1), "Zahlen?");
+  s.type("fg\t");  // blanks up to column 17
+  s.line("h");
+  EXPECT_EQ(answer, "fg      h");
+  EXPECT_EQ(s.row(1), "Zahlen? fg      h") << s.dump();
+  EXPECT_TRUE(s.ended());
+}
+
 TEST(LineInput, AnswerEndingInColumnEightyLeavesNoEmptyLine) {
   static console::Text answer;
   console::testing::Session s("col80", [] {

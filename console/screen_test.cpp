@@ -178,11 +178,20 @@ TEST(Screen, ZonesWriteBlanksToTheNextZoneStart) {
     Cursor after;  // where the move leaves the cursor
   };
   const Case cases[] = {
-      {2, {1, 15}},  {13, {1, 15}}, {14, {1, 29}},  // already at a zone start: a whole zone of 14
-                                                    // blanks
-      {15, {1, 29}}, {28, {1, 43}}, {30, {1, 43}}, {42, {1, 57}},
-      {44, {1, 57}}, {55, {1, 57}}, {56, {2, 1}},  // at 57 no whole zone is left behind it
-      {60, {2, 1}},  {79, {2, 1}},  {80, {2, 1}},  // waiting behind column 80
+      {2, {1, 15}},
+      {13, {1, 15}},
+      {14, {1, 29}},  // already at a zone start: a whole zone of 14
+                      // blanks
+      {15, {1, 29}},
+      {28, {1, 43}},
+      {30, {1, 43}},
+      {42, {1, 57}},
+      {44, {1, 57}},
+      {55, {1, 57}},
+      {56, {2, 1}},  // at 57 no whole zone is left behind it
+      {60, {2, 1}},
+      {79, {2, 1}},
+      {80, {2, 1}},  // waiting behind column 80
   };
   for (const Case& c : cases) {
     Screen s;
