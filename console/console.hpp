@@ -3,7 +3,6 @@
 // statement.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <source_location>
 #include <string_view>

@@ -19,12 +19,7 @@ using console::LineEditor;
 using console::named_key;
 using console::Screen;
 
-std::string row_text(const Screen& s, int row) {
-  std::string out;
-  for (int c = 1; c <= Screen::kCols; ++c) out.push_back(static_cast<char>(s.at(row, c).ch));
-  out.erase(out.find_last_not_of(' ') + 1);
-  return out;
-}
+using console::testing::row_text;
 
 // An editor on its own screen, with the bells it rang.
 struct Editing {

@@ -6,18 +6,14 @@
 
 #include <string>
 
+#include "console/testing/session.hpp"
+
 namespace {
 
 using console::Cell;
 using console::Screen;
 
-// A row's characters, trailing blanks removed.
-std::string row_text(const Screen& s, int row) {
-  std::string out;
-  for (int c = 1; c <= Screen::kCols; ++c) out.push_back(static_cast<char>(s.at(row, c).ch));
-  out.erase(out.find_last_not_of(' ') + 1);
-  return out;
-}
+using console::testing::row_text;
 
 void fill_row(Screen& s, int row, char ch) {
   s.locate(row, 1);

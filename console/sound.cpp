@@ -18,8 +18,7 @@ bool SoundScheduler::sound(int frequency, double ticks) {
   const double start = std::max(clock_.now(), busy_until_);
   const double seconds = ticks / kTicksPerSecond;
   busy_until_ = start + seconds;
-  history_.push_back(ToneRecord{start, frequency, ticks});
-  if (seconds > 0) sink_.play(history_.back());
+  if (seconds > 0) sink_.play(ToneRecord{start, frequency, ticks});
   return true;
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 namespace console {
 
@@ -54,13 +53,11 @@ class SoundScheduler {
   // Waits for silence before the bell; false on a break.
   bool wait_for_silence();
   double busy_until() const { return busy_until_; }
-  const std::vector<ToneRecord>& history() const { return history_; }
 
  private:
   Clock& clock_;
   ToneSink& sink_;
   double busy_until_ = 0;
-  std::vector<ToneRecord> history_;
 };
 
 }  // namespace console

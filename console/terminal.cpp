@@ -86,7 +86,7 @@ void reset_handlers() {
   signal(SIGWINCH, SIG_DFL);
 }
 
-constexpr auto kSizeNotice = "Bitte das Terminal auf mindestens 80x25 Zeichen vergrößern";
+constexpr auto kSizeNotice = "Bitte das Terminal auf mindestens 80x25 Zeichen vergrößern"_cp;
 
 class TerminalHost final : public Host, public Clock, ScreenObserver {
  public:
@@ -127,7 +127,8 @@ class TerminalHost final : public Host, public Clock, ScreenObserver {
     }
   }
 
-  bool reads_lines() const override { return !(in_tty_ && out_tty_); }
+  // Without raw mode (redirected, or the terminal refused it) keys cannot be read one by one.
+  bool reads_lines() const override { return !raw_; }
   bool interactive() const override { return in_tty_ && out_tty_; }
 
   Key next_key() override {
@@ -409,12 +410,11 @@ class TerminalHost final : public Host, public Clock, ScreenObserver {
 
   void show_notice() {
     notice_ = true;
-    const std::string text = kSizeNotice;
-    const int length = 58;
+    const int length = static_cast<int>(kSizeNotice.size);
     const int col = cols_ > length ? (cols_ - length) / 2 + 1 : 1;
     const int row = rows_ > 1 ? (rows_ + 1) / 2 : 1;
     out_ += "\x1b[0m\x1b[H\x1b[2J\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
-    out_ += text;
+    out_ += cp437_to_utf8(kSizeNotice);
     g_leave_index = -1;
   }
 

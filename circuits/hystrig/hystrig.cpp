@@ -128,13 +128,6 @@ constexpr auto kSchOhm = "Ω"_cp;
 constexpr auto kSchMilliAmpere = "mA"_cp;
 constexpr auto kSchReminder = "DER KOLLEKTORSTROM VON T1 KANN ZU KLEIN SEIN!"_cp;
 
-// The constants of the descent, read once: a `_s` literal is converted each time it is
-// evaluated, which would be work in every step of the search.
-const Single kStepFraction = 0.01_s;
-const Single kSaturation = 0.2_s;   // collector-emitter voltage of a saturated transistor
-const Single kBaseEmitter = 0.7_s;  // base-emitter voltage of a conducting transistor
-const Single kMilli = 0.001_s;      // mA to A
-
 struct Hystrig {
   Single Uplus;       // supply voltage, V
   Single EIN;         // switch-on threshold, V
@@ -337,17 +330,17 @@ struct Hystrig {
     console_print_text_line(kWaitNote);
     do {
       n = n + 1_s;
-      R5 = (R5 - kStepFraction * R5) - 1_s;
-      R2 = ((Uplus - kSaturation) / (EIN - kBaseEmitter) - 1_s) * R5;
-      IC2 = (Uplus - kSaturation) / (R2 + R5);
+      R5 = (R5 - 0.01_s * R5) - 1_s;
+      R2 = ((Uplus - 0.2_s) / (EIN - 0.7_s) - 1_s) * R5;
+      IC2 = (Uplus - 0.2_s) / (R2 + R5);
       console_locate(4, 3);
       console_print_single_zone(R5);
       console_print_single_zone(R2);
       console_print_single_zone(IC2);
       console_print_single_line(n);
-    } while (!(Ic * kMilli < IC2));
-    R1 = ((Uplus - kSaturation) / (AUS - kBaseEmitter) - 1_s) * R5;
-    IC1 = (Uplus - kSaturation) / (R5 + R1);
+    } while (!(Ic * 0.001_s < IC2));
+    R1 = ((Uplus - 0.2_s) / (AUS - 0.7_s) - 1_s) * R5;
+    IC1 = (Uplus - 0.2_s) / (R5 + R1);
   }
 
   void show_first_results() {

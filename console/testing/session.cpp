@@ -18,7 +18,6 @@ class Session::ScriptHost final : public Host, public Clock, public ToneSink {
 
   Key next_key() override {
     std::unique_lock lock(mutex_);
-    ++presents_;
     while (keys_.empty()) {
       if (closed_) throw InputEnded{};
       waiting_ = true;
@@ -50,7 +49,7 @@ class Session::ScriptHost final : public Host, public Clock, public ToneSink {
     std::lock_guard lock(mutex_);
     keys_.clear();
   }
-  void present() override { ++presents_; }
+  void present() override {}
   void present_now_and_then() override {}
   void ring_bell() override {
     bells_.push_back(now_);
@@ -117,7 +116,6 @@ class Session::ScriptHost final : public Host, public Clock, public ToneSink {
   bool closed_ = false;
   bool ended_ = false;
   double now_ = 0;
-  int presents_ = 0;
   std::vector<ToneRecord> tones_;
   std::vector<double> bells_;
   std::vector<std::string> commands_;
@@ -249,7 +247,6 @@ std::string row_text(const Screen& screen, int r) {
   return out;
 }
 double Session::now() const { return host_->now_; }
-int Session::presents() const { return host_->presents_; }
 
 int find_row(const Session& session, std::string_view needle, int from) {
   for (int r = from; r <= Screen::kRows; ++r)

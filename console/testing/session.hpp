@@ -69,8 +69,6 @@ class Session {
   // next question can be checked here.
   const Screen& screen_at_bell(std::size_t i) const;
   double now() const;  // virtual seconds since the start
-  // How often the program showed its screen while waiting or computing.
-  int presents() const;
 
  private:
   class ScriptHost;
