@@ -98,8 +98,8 @@ Run median_of(const std::string& binary, const std::string& input, int runs) {
 }
 
 void report(const char* what, const Run& r, const Run& minimal) {
-  std::printf("%-28s cpu %7.2f ms (%5.2fx minimal)  wall %8.2f ms (%5.2fx)  peak %6.2f MiB\n",
-              what, r.cpu_ms, minimal.cpu_ms > 0 ? r.cpu_ms / minimal.cpu_ms : 0.0, r.wall_ms,
+  std::printf("%-28s cpu %7.2f ms (%5.2fx minimal)  wall %8.2f ms (%5.2fx)  peak %6.2f MiB\n", what,
+              r.cpu_ms, minimal.cpu_ms > 0 ? r.cpu_ms / minimal.cpu_ms : 0.0, r.wall_ms,
               minimal.wall_ms > 0 ? r.wall_ms / minimal.wall_ms : 0.0, r.max_rss_kib / 1024.0);
 }
 
@@ -156,8 +156,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the terminal pass did not complete:\n%s\n", p.screen_text().c_str());
     return 1;
   }
-  std::printf("negamp, one pass on a terminal: %zu bytes for %d visible characters = %.2f bytes "
-              "per character\n",
-              bytes, visible, visible ? double(bytes) / visible : 0.0);
+  std::printf(
+      "negamp, one pass on a terminal: %zu bytes for %d visible characters = %.2f bytes "
+      "per character\n",
+      bytes, visible, visible ? double(bytes) / visible : 0.0);
   return 0;
 }

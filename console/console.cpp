@@ -154,9 +154,7 @@ void console_input_end() {
           case FieldKind::integer:
             *static_cast<Integer*>(c.targets[i]) = std::get<Integer>(v);
             break;
-          case FieldKind::text:
-            *static_cast<Text*>(c.targets[i]) = std::get<Text>(v);
-            break;
+          case FieldKind::text: *static_cast<Text*>(c.targets[i]) = std::get<Text>(v); break;
         }
       }
       return;

@@ -23,11 +23,11 @@ void console_locate(std::optional<int> row, std::optional<int> col = std::nullop
 void console_color(std::optional<int> fg, std::optional<int> bg = std::nullopt,
                    Here loc = Here::current());
 
-void console_print_text(std::string_view text);                // cursor stays behind it
-void console_print_text_line(std::string_view text = {});      // and the line ends
-void console_print_single(Single value);                       // number format, cursor behind
+void console_print_text(std::string_view text);            // cursor stays behind it
+void console_print_text_line(std::string_view text = {});  // and the line ends
+void console_print_single(Single value);                   // number format, cursor behind
 void console_print_single_line(Single value);
-void console_print_single_zone(Single value);                  // then on to the next zone
+void console_print_single_zone(Single value);  // then on to the next zone
 void console_print_integer(long value);
 void console_print_integer_line(long value);
 void console_next_zone();

@@ -43,19 +43,23 @@ TEST(ConsoleRanges, OutOfRangeArgumentsStopTheProgram) {
     Session s("ranges", c.statement, redirected());
     EXPECT_TRUE(s.ended()) << c.name;
     EXPECT_EQ(s.row(2).rfind("Unzulässiger Funktionsaufruf in Modul RANGES   an", 0), 0u)
-        << c.name << "\n" << s.dump();
+        << c.name << "\n"
+        << s.dump();
   }
 }
 
 TEST(ConsoleRanges, LimitsThemselvesAreAllowed) {
-  Session s("limits", [] {
-    console_color(31, 15);
-    console_locate(25, 80);
-    console_color(7, 0);
-    console_sound(37, 0);
-    console_sound(32767, 0);
-    console_print_text("ok");
-  }, redirected());
+  Session s(
+      "limits",
+      [] {
+        console_color(31, 15);
+        console_locate(25, 80);
+        console_color(7, 0);
+        console_sound(37, 0);
+        console_sound(32767, 0);
+        console_print_text("ok");
+      },
+      redirected());
   EXPECT_TRUE(s.ended());
   EXPECT_EQ(s.row(24), "ok") << "a character behind column 80 of row 25 starts row 24 anew";
 }
@@ -125,15 +129,37 @@ TEST(ConsoleInput, APromptIsNotMovedButWraps) {
 }
 
 TEST(ConsoleStop, TheStopMessageNamesProgramAndStatement) {
-  Session a("x", [] { Single z; Single y = Single(1) / z; (void)y; }, redirected());
-  Session b("x", [] { Single z; Single y = Single(1) / z; (void)y; }, redirected());
-  const std::regex form("Division durch Null in Modul X        an Adresse ([0-9A-F]{4}:[0-9A-F]{4})");
+  Session a(
+      "x",
+      [] {
+        Single z;
+        Single y = Single(1) / z;
+        (void)y;
+      },
+      redirected());
+  Session b(
+      "x",
+      [] {
+        Single z;
+        Single y = Single(1) / z;
+        (void)y;
+      },
+      redirected());
+  const std::regex form(
+      "Division durch Null in Modul X        an Adresse ([0-9A-F]{4}:[0-9A-F]{4})");
   std::smatch ma, mb;
   const std::string ra = a.row(2), rb = b.row(2);
   ASSERT_TRUE(std::regex_match(ra, ma, form)) << ra;
   ASSERT_TRUE(std::regex_match(rb, mb, form)) << rb;
   EXPECT_NE(ma[1], mb[1]) << "two statements have two addresses";
-  Session again("x", [] { Single z; Single y = Single(1) / z; (void)y; }, redirected());
+  Session again(
+      "x",
+      [] {
+        Single z;
+        Single y = Single(1) / z;
+        (void)y;
+      },
+      redirected());
   EXPECT_EQ(again.row(2).size(), ra.size());
 }
 

@@ -42,12 +42,12 @@ Text address_text(StatementAddress address) {
   return buf;
 }
 
-void raise_error(Fault fault, std::source_location loc) {
-  throw ErrorStop{fault, address_of(loc)};
-}
+void raise_error(Fault fault, std::source_location loc) { throw ErrorStop{fault, address_of(loc)}; }
 
 void note_statement(const std::source_location& loc) { last_statement = loc; }
 
-void raise_error_at_last_statement(Fault fault) { throw ErrorStop{fault, address_of(last_statement)}; }
+void raise_error_at_last_statement(Fault fault) {
+  throw ErrorStop{fault, address_of(last_statement)};
+}
 
 }  // namespace console

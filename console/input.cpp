@@ -19,9 +19,12 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 int radix_digit(char c, int base) {
   int v = 99;
-  if (c >= '0' && c <= '9') v = c - '0';
-  else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    v = c - '0';
+  else if (c >= 'a' && c <= 'f')
+    v = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F')
+    v = c - 'A' + 10;
   return v < base ? v : -1;
 }
 
@@ -34,8 +37,10 @@ NumberField parse_number_field(std::string_view field) {
   if (s[0] == '&') {
     int base = 8;
     i = 1;
-    if (i < s.size() && (s[i] == 'H' || s[i] == 'h')) base = 16, ++i;
-    else if (i < s.size() && (s[i] == 'O' || s[i] == 'o')) ++i;
+    if (i < s.size() && (s[i] == 'H' || s[i] == 'h'))
+      base = 16, ++i;
+    else if (i < s.size() && (s[i] == 'O' || s[i] == 'o'))
+      ++i;
     if (i >= s.size()) return {};
     unsigned long long v = 0;
     for (; i < s.size(); ++i) {
@@ -87,7 +92,7 @@ std::variant<std::vector<FieldValue>, LineRefusal> split_fields(
   for (std::size_t k = 0; k < kinds.size(); ++k) {
     if (k > 0) {
       if (i >= line.size()) return LineRefusal::redo;  // too few fields
-      ++i;                                              // the comma
+      ++i;                                             // the comma
     }
     if (kinds[k] == FieldKind::text) {
       std::size_t j = i;

@@ -6,8 +6,8 @@
 namespace console {
 
 enum class KeyCode : std::uint8_t {
-  character,   // a printable character; `ch` holds its CP437 byte
-  control,     // a control key not named below; `ch` holds its code (1..31)
+  character,  // a printable character; `ch` holds its CP437 byte
+  control,    // a control key not named below; `ch` holds its code (1..31)
   enter,
   backspace,
   del,
@@ -23,8 +23,8 @@ enum class KeyCode : std::uint8_t {
   ctrl_end,
   escape,
   tab,
-  interrupt,   // Ctrl-C / Ctrl-Break
-  function,    // F1..F12, PgUp, PgDn and other keys that input ignores
+  interrupt,  // Ctrl-C / Ctrl-Break
+  function,   // F1..F12, PgUp, PgDn and other keys that input ignores
 };
 
 struct Key {

@@ -48,7 +48,8 @@ void LineEditor::redraw() {
     int row = 0, col = 0;
     place(i, row, col);
     if (row > Screen::kRows) break;
-    screen_.set_cell(row, col, i < len ? static_cast<std::uint8_t>(text_[static_cast<std::size_t>(i)]) : ' ');
+    screen_.set_cell(row, col,
+                     i < len ? static_cast<std::uint8_t>(text_[static_cast<std::size_t>(i)]) : ' ');
   }
   drawn_ = len;
   int row = 0, col = 0;
@@ -66,7 +67,8 @@ void LineEditor::redraw() {
 }
 
 void LineEditor::insert_chars(int at, std::uint8_t ch, int count) {
-  text_.insert(static_cast<std::size_t>(at), static_cast<std::size_t>(count), static_cast<char>(ch));
+  text_.insert(static_cast<std::size_t>(at), static_cast<std::size_t>(count),
+               static_cast<char>(ch));
 }
 
 void LineEditor::erase(int from, int count) {
@@ -112,8 +114,12 @@ LineEditor::Step LineEditor::feed(Key key) {
       if (pos_ < len) erase(pos_, 1);
       break;
     case KeyCode::insert: insert_ = !insert_; break;
-    case KeyCode::left: if (pos_ > 0) --pos_; break;
-    case KeyCode::right: if (pos_ < len) ++pos_; break;
+    case KeyCode::left:
+      if (pos_ > 0) --pos_;
+      break;
+    case KeyCode::right:
+      if (pos_ < len) ++pos_;
+      break;
     case KeyCode::home: pos_ = 0; break;
     case KeyCode::end: pos_ = len; break;
     case KeyCode::ctrl_left:
@@ -138,9 +144,7 @@ LineEditor::Step LineEditor::feed(Key key) {
       if (key.ch != 10) step.bell = true;  // Ctrl-J is ignored, other control keys ring
       return step;
     case KeyCode::up:
-    case KeyCode::down:
-      step.bell = true;
-      return step;
+    case KeyCode::down: step.bell = true; return step;
     case KeyCode::function: return step;
     case KeyCode::enter: step.outcome = Outcome::done; return step;
     case KeyCode::interrupt: step.outcome = Outcome::interrupted; return step;

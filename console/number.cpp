@@ -42,7 +42,6 @@ Single::Single(Extended e, std::source_location loc) {
   value_ = store(e.value(), loc);
 }
 
-
 Extended operator+(Extended a, Extended b) {
   if (!a.ok() || !b.ok()) return Extended::failed(first_fault(a, b));
   return check(a.value() + b.value());
@@ -70,12 +69,30 @@ Extended operator-(Extended a) {
   return Extended(-a.value());
 }
 
-bool operator==(Extended a, Extended b) { raise_carried(a, b); return a.value() == b.value(); }
-bool operator!=(Extended a, Extended b) { raise_carried(a, b); return a.value() != b.value(); }
-bool operator<(Extended a, Extended b) { raise_carried(a, b); return a.value() < b.value(); }
-bool operator<=(Extended a, Extended b) { raise_carried(a, b); return a.value() <= b.value(); }
-bool operator>(Extended a, Extended b) { raise_carried(a, b); return a.value() > b.value(); }
-bool operator>=(Extended a, Extended b) { raise_carried(a, b); return a.value() >= b.value(); }
+bool operator==(Extended a, Extended b) {
+  raise_carried(a, b);
+  return a.value() == b.value();
+}
+bool operator!=(Extended a, Extended b) {
+  raise_carried(a, b);
+  return a.value() != b.value();
+}
+bool operator<(Extended a, Extended b) {
+  raise_carried(a, b);
+  return a.value() < b.value();
+}
+bool operator<=(Extended a, Extended b) {
+  raise_carried(a, b);
+  return a.value() <= b.value();
+}
+bool operator>(Extended a, Extended b) {
+  raise_carried(a, b);
+  return a.value() > b.value();
+}
+bool operator>=(Extended a, Extended b) {
+  raise_carried(a, b);
+  return a.value() >= b.value();
+}
 
 int float_compare(Extended a, Extended b) {
   raise_carried(a, b);
@@ -242,7 +259,8 @@ Text number_text(float value) {
   const int n = static_cast<int>(digits.size());
   if (exponent <= 6 && n - 1 - exponent <= 7) {
     if (exponent >= 0) {
-      for (int i = 0; i <= exponent; ++i) out.push_back(i < n ? digits[static_cast<std::size_t>(i)] : '0');
+      for (int i = 0; i <= exponent; ++i)
+        out.push_back(i < n ? digits[static_cast<std::size_t>(i)] : '0');
       if (n > exponent + 1) {
         out.push_back('.');
         out.append(digits, static_cast<std::size_t>(exponent + 1), std::string::npos);
@@ -296,8 +314,10 @@ Extended string_to_number(std::string_view s, std::source_location loc) {
   if (i < s.size() && s[i] == '&') {
     ++i;
     int base = 8;
-    if (i < s.size() && (s[i] == 'H' || s[i] == 'h')) base = 16, ++i;
-    else if (i < s.size() && (s[i] == 'O' || s[i] == 'o')) ++i;
+    if (i < s.size() && (s[i] == 'H' || s[i] == 'h'))
+      base = 16, ++i;
+    else if (i < s.size() && (s[i] == 'O' || s[i] == 'o'))
+      ++i;
     unsigned long long v = 0;
     bool any = false;
     while (i < s.size() && digit_value(s[i]) < base) {
@@ -314,7 +334,9 @@ Extended string_to_number(std::string_view s, std::source_location loc) {
   }
   std::string number;
   bool any_digit = false, point = false, has_exponent = false;
-  auto skip_blanks = [&] { while (i < s.size() && is_blank(s[i])) ++i; };
+  auto skip_blanks = [&] {
+    while (i < s.size() && is_blank(s[i])) ++i;
+  };
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) number.push_back(s[i++]);
   for (;;) {
     skip_blanks();
@@ -359,8 +381,7 @@ Extended string_to_number(std::string_view s, std::source_location loc) {
     const bool whole = !point && !has_exponent;
     const double limit_low = s[i] == '%' ? -32768.0 : -2147483648.0;
     const double limit_high = s[i] == '%' ? 32767.0 : 2147483647.0;
-    if (!whole || value < limit_low || value > limit_high)
-      raise_error(Fault::type_mismatch, loc);
+    if (!whole || value < limit_low || value > limit_high) raise_error(Fault::type_mismatch, loc);
   }
   return Extended(static_cast<long double>(value));
 }

@@ -48,12 +48,12 @@ class Screen {
   void clear();
   void locate(int row, int col);
 
-  void put_char(std::uint8_t ch);             // at the cursor, then on; wraps after column 80
-  void put_text(std::string_view text);       // characters one after another, wrapping
-  void print_item(std::string_view text);     // starts a new line first if it does not fit
+  void put_char(std::uint8_t ch);          // at the cursor, then on; wraps after column 80
+  void put_text(std::string_view text);    // characters one after another, wrapping
+  void print_item(std::string_view text);  // starts a new line first if it does not fit
   void line_end();
-  void next_zone();                           // blanks up to the next 14-column zone
-  void tab(int column);                       // blanks up to column ((n - 1) mod 80) + 1
+  void next_zone();      // blanks up to the next 14-column zone
+  void tab(int column);  // blanks up to column ((n - 1) mod 80) + 1
 
   // For the line editor: a cell written without moving the cursor, the cursor set directly,
   // and the window scrolled by one row.

@@ -18,7 +18,7 @@ class Clock {
 };
 
 struct ToneRecord {
-  double start = 0;  // seconds on the clock
+  double start = 0;   // seconds on the clock
   int frequency = 0;  // 0 is a rest
   double ticks = 0;
   double seconds() const { return ticks / kTicksPerSecond; }

@@ -122,8 +122,7 @@ class Session::ScriptHost final : public Host, public Clock, public ToneSink {
 };
 
 Session::Session(std::string program_name, Routine routine, SessionOptions options)
-    : screen_(std::make_unique<Screen>()),
-      host_(std::make_unique<ScriptHost>(options, *screen_)) {
+    : screen_(std::make_unique<Screen>()), host_(std::make_unique<ScriptHost>(options, *screen_)) {
   thread_ = std::thread([this, name = std::move(program_name), routine = std::move(routine)] {
     run_with_host(name, *screen_, *host_, routine);
     host_->mark_ended();

@@ -63,7 +63,7 @@ class Session {
   std::string dump() const;
 
   const std::vector<ToneRecord>& tones() const;
-  const std::vector<double>& bells() const;  // the virtual time of each bell
+  const std::vector<double>& bells() const;          // the virtual time of each bell
   const std::vector<std::string>& commands() const;  // run through the command interpreter
   // The screen as it stood when bell i rang: messages shown with bells and blanked before the
   // next question can be checked here.

@@ -27,22 +27,21 @@ TEST_F(NegampTest, OnePassShowsTheWalkThroughScreen) {
   s.line("10");
   s.line("10");
   s.line("15");
-  EXPECT_EQ(s.rows(1, 16),
-            "\n" + kTitle + "\n" + kRule +
-                "\n"
-                "\n"
-                "  Wie hoch soll der Eingangswiderstand in kΩ sein? 10\n"
-                "  Wie hoch soll die Spannungsverstärkung sein? 10\n"
-                "\n"
-                "  Der Widerstand am Eingang hat 10 kΩ\n"
-                "  Der Gegenkopplungswiderstand hat 90 kΩ\n"
-                "\n"
-                "  Wie hoch ist die Versorgungspannung in Volt von Masse aus? 15\n"
-                "\n"
-                "  Die maximale Eingangsspannung beträgt 1.5 Vs ( Volt Spitze)\n"
-                "  Die maximale Ausgangsspannung beträgt 15 Vs (Volt Spitze)\n"
-                "\n"
-                "  Möchten Sie nochmal (j/n)?")
+  EXPECT_EQ(s.rows(1, 16), "\n" + kTitle + "\n" + kRule +
+                               "\n"
+                               "\n"
+                               "  Wie hoch soll der Eingangswiderstand in kΩ sein? 10\n"
+                               "  Wie hoch soll die Spannungsverstärkung sein? 10\n"
+                               "\n"
+                               "  Der Widerstand am Eingang hat 10 kΩ\n"
+                               "  Der Gegenkopplungswiderstand hat 90 kΩ\n"
+                               "\n"
+                               "  Wie hoch ist die Versorgungspannung in Volt von Masse aus? 15\n"
+                               "\n"
+                               "  Die maximale Eingangsspannung beträgt 1.5 Vs ( Volt Spitze)\n"
+                               "  Die maximale Ausgangsspannung beträgt 15 Vs (Volt Spitze)\n"
+                               "\n"
+                               "  Möchten Sie nochmal (j/n)?")
       << s.dump();
   EXPECT_EQ(s.row(17), "");
   EXPECT_EQ(s.cursor_row(), 16);
@@ -146,7 +145,8 @@ TEST_F(NegampTest, ZeroGainStopsAtTheVoltageDivision) {
   s.line("15");
   EXPECT_EQ(s.row(12), "");
   EXPECT_TRUE(std::regex_match(
-      s.row(13), std::regex("Division durch Null in Modul NEGAMP   an Adresse [0-9A-F]{4}:[0-9A-F]{4}")))
+      s.row(13),
+      std::regex("Division durch Null in Modul NEGAMP   an Adresse [0-9A-F]{4}:[0-9A-F]{4}")))
       << s.row(13);
   EXPECT_EQ(s.row(15), "Beliebige Taste zum Fortsetzen drücken");
   EXPECT_FALSE(s.ended());

@@ -292,10 +292,10 @@ TEST(Ccstage, OutOfRangeAnswersAreRefusedWithBellsAndAskedAgain) {
   const std::string small = "!!! ZU KLEIN !!!", large = "!!! ZU GROSS !!!",
                     no_number = "!!! DAS IST KEINE ZAHL !!!";
   const std::vector<Case> cases = {
-      {0, "1.99", 3, small},  {0, "45.01", 3, large}, {0, "0", 3, small},
-      {0, "abc", 4, no_number}, {0, "", 4, no_number}, {1, "0.04", 3, small},
-      {1, "1000.5", 3, large}, {1, "-5", 3, small},    {1, "0.0", 4, no_number},
-      {2, "69.9", 3, small},  {2, "500.1", 3, large}, {2, "x", 4, no_number},
+      {0, "1.99", 3, small},    {0, "45.01", 3, large}, {0, "0", 3, small},
+      {0, "abc", 4, no_number}, {0, "", 4, no_number},  {1, "0.04", 3, small},
+      {1, "1000.5", 3, large},  {1, "-5", 3, small},    {1, "0.0", 4, no_number},
+      {2, "69.9", 3, small},    {2, "500.1", 3, large}, {2, "x", 4, no_number},
   };
   const std::vector<std::string> accepted = {"12", "10", "100"};
   const int rows[] = {16, 17, 18};
@@ -313,8 +313,7 @@ TEST(Ccstage, OutOfRangeAnswersAreRefusedWithBellsAndAskedAgain) {
     EXPECT_EQ(s.bells().size(), c.bells);
     ASSERT_FALSE(s.bells().empty());
     const console::Screen& ringing = s.screen_at_bell(0);
-    EXPECT_EQ(console::testing::row_text(ringing, row),
-              prompts[c.field] + " " + c.message);
+    EXPECT_EQ(console::testing::row_text(ringing, row), prompts[c.field] + " " + c.message);
     EXPECT_EQ(ringing.at(row, answer_columns[c.field]).fg, 4);
     EXPECT_EQ(ringing.at(row, answer_columns[c.field]).bg, 0);
     EXPECT_EQ(ringing.at(row, 1).fg, 7) << "the prompt stays in 7 on 0";

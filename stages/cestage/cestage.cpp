@@ -2,12 +2,12 @@
 // capacitor. The simple design works from supply voltage, collector current and minimum current
 // gain and shows its component values to two places or as E6/E12 standard values; when the
 // transistor's h-parameters are known, a second path analyses the loaded stage with them.
-#include "console/console.hpp"
-#include "stages/common/stage_procedures.hpp"
-
 #include <array>
 #include <cstddef>
 #include <string_view>
+
+#include "console/console.hpp"
+#include "stages/common/stage_procedures.hpp"
 
 namespace programs {
 
@@ -138,38 +138,38 @@ constexpr Integer kShowE12 = 5;
 
 struct Cestage {
   // Inputs and design quantities, shared by both paths (V, mA, ohm, microfarad as noted).
-  Single Ub;     // supply voltage, V
-  Single Ic;     // quiescent collector current, mA
-  Single B;      // minimum current gain
-  Single gm;     // transconductance, mA/V
-  Single Re;     // emitter resistor, ohm
-  Single URc;    // voltage across the collector resistor, V
-  Single Iq;     // base divider current, mA
-  Single Rc;     // collector resistor, ohm
-  Single Ro;     // upper base resistor, ohm
-  Single Ru;     // lower base resistor, ohm
-  Single A;      // voltage gain
-  Single Ce;     // emitter capacitor, uF
-  Single rbe;    // transistor input resistance, ohm
-  Single Rp;     // Ro parallel Ru, ohm
-  Single Rin;    // stage input resistance, ohm
-  Single Ck;     // coupling capacitor, uF
-  Text answer;   // h-parameters known?
+  Single Ub;      // supply voltage, V
+  Single Ic;      // quiescent collector current, mA
+  Single B;       // minimum current gain
+  Single gm;      // transconductance, mA/V
+  Single Re;      // emitter resistor, ohm
+  Single URc;     // voltage across the collector resistor, V
+  Single Iq;      // base divider current, mA
+  Single Rc;      // collector resistor, ohm
+  Single Ro;      // upper base resistor, ohm
+  Single Ru;      // lower base resistor, ohm
+  Single A;       // voltage gain
+  Single Ce;      // emitter capacitor, uF
+  Single rbe;     // transistor input resistance, ohm
+  Single Rp;      // Ro parallel Ru, ohm
+  Single Rin;     // stage input resistance, ohm
+  Single Ck;      // coupling capacitor, uF
+  Text answer;    // h-parameters known?
   Integer k = 0;  // menu answer, also the view shown; kept across passes
 
   // h-parameter path.
-  Single h11;    // kOhm
-  Single h12;    // in units of 1E-4
+  Single h11;  // kOhm
+  Single h12;  // in units of 1E-4
   Single h21;
-  Single h22;    // uS
-  Single Rg;     // source resistance, kOhm
-  Single RL;     // collector resistor as the load, kOhm
-  Single rinT;   // loaded transistor input resistance, kOhm
-  Single routT;  // transistor output resistance with Rg, kOhm
-  Single Av;     // loaded transistor voltage gain (negative)
-  Single S;      // slope h21 / h11, mA/V
-  Single rin;    // rinT in ohm
-  Single Rout;   // stage output resistance, kOhm
+  Single h22;     // uS
+  Single Rg;      // source resistance, kOhm
+  Single RL;      // collector resistor as the load, kOhm
+  Single rinT;    // loaded transistor input resistance, kOhm
+  Single routT;   // transistor output resistance with Rg, kOhm
+  Single Av;      // loaded transistor voltage gain (negative)
+  Single S;       // slope h21 / h11, mA/V
+  Single rin;     // rinT in ohm
+  Single Rout;    // stage output resistance, kOhm
   Integer n = 0;  // closing answer
 
   void run() {
@@ -186,9 +186,9 @@ struct Cestage {
 
   static void draw_stage_schematic(const Integer& row) {
     console_locate(row);
-    for (std::string_view line : {kDraw3.view(), kDraw4.view(), kDraw5.view(), kDraw6.view(),
-                                  kDraw7.view(), kDraw8.view(), kDraw9.view(), kDraw10.view(),
-                                  kDraw11.view(), kDraw12.view()})
+    for (std::string_view line :
+         {kDraw3.view(), kDraw4.view(), kDraw5.view(), kDraw6.view(), kDraw7.view(), kDraw8.view(),
+          kDraw9.view(), kDraw10.view(), kDraw11.view(), kDraw12.view()})
       console_print_text_line(line);
   }
 
@@ -326,8 +326,7 @@ struct Cestage {
         console_input_begin(kMenu3);
         console_input_integer(k);
         console_input_end();
-        if (k == kShowE6 || k == kShowE12 || k == kShowTwoPlaces || k == kEnd || k == kAgain)
-          break;
+        if (k == kShowE6 || k == kShowE12 || k == kShowTwoPlaces || k == kEnd || k == kAgain) break;
       }
       if (k == kEnd) end_program();
       if (k == kAgain) return;

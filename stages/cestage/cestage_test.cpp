@@ -101,15 +101,27 @@ struct Design {
 };
 
 // Ub = 12, Ic = 1, B = 100 and the smallest and largest inputs.
-const Design kTypical{"12", "1", "100", "200.75", "5.5",
+const Design kTypical{"12",
+                      "1",
+                      "100",
+                      "200.75",
+                      "5.5",
                       {"96.36", "14", "5.5", ".7", "2.23", "182.5", "2.24", "5.5"},
                       {"100", "15", "4.7", ".68", "2.2", "220"},
                       {"100", "15", "5.6", ".68", "2.2", "180"}};
-const Design kSmallest{"2", ".005", "70", "18.25", ".5",
+const Design kSmallest{"2",
+                       ".005",
+                       "70",
+                       "18.25",
+                       ".5",
                        {"763.64", "1960", "100", "140", ".02", ".91", "225.89", "100"},
                        {"680", "2200", "100", "150", ".022", "1"},
                        {"820", "1800", "100", "150", ".022", "1"}};
-const Design kLargest{"45", "10", "500", "803", "22",
+const Design kLargest{"45",
+                      "10",
+                      "500",
+                      "803",
+                      "22",
                       {"198.18", "7", "2.2", ".07", "4.39", "1825", "1.14", "2.2"},
                       {"220", "6.8", "2.2", ".068", "4.7", "2200"},
                       {"220", "6.8", "2.2", ".068", "4.7", "1800"}};
@@ -389,8 +401,8 @@ TEST_F(CestageTest, EntriesOutsideTheirLimitsAreAskedAgain) {
   };
   s.line("n");
   // Supply voltage, 2 to 45 V: too small or large rings three times, no number four times.
-  for (const Refusal& r : std::vector<Refusal>{{"1.99", 3}, {"45.01", 3}, {"0", 3},
-                                               {"abc", 4}, {"", 4}, {"0.0", 4}}) {
+  for (const Refusal& r :
+       std::vector<Refusal>{{"1.99", 3}, {"45.01", 3}, {"0", 3}, {"abc", 4}, {"", 4}, {"0.0", 4}}) {
     const std::size_t bells = s.bells().size();
     s.line(r.answer);
     EXPECT_EQ(s.bells().size() - bells, r.bells) << r.answer;
@@ -437,8 +449,14 @@ TEST_F(CestageTest, OnlyLowerCaseJOrHTakeTheHParameterPath) {
     const char* answer;
     bool h_path;
   };
-  for (const Case& c : std::vector<Case>{{"n", false}, {"J", false}, {"H", false}, {"ja", false},
-                                         {"", false}, {"x", false}, {"j", true}, {"h", true},
+  for (const Case& c : std::vector<Case>{{"n", false},
+                                         {"J", false},
+                                         {"H", false},
+                                         {"ja", false},
+                                         {"", false},
+                                         {"x", false},
+                                         {"j", true},
+                                         {"h", true},
                                          {"  h ", true}}) {
     SCOPED_TRACE(std::string("answer '") + c.answer + "'");
     Session t("cestage", programs::cestage_main);
@@ -465,11 +483,17 @@ std::string result_line(const std::string& label, const std::string& value) {
   return up_to(label, 29) + (value[0] == '-' ? "" : " ") + value;
 }
 
-const std::vector<std::string> kResultLabels = {
-    "Koppelkondensator Ck in uF", "Emitterkondensator in uF", "Ro in kΩ",
-    "Ru in kΩ",                   "Gesamteingangswid. in kΩ", "Gesamtausgangswid. in kΩ",
-    "Emitterwiderstand in kΩ",    "Kollektorwiderstand in kΩ", "Transistoreingangswid. in kΩ",
-    "Transistorausgangswid. in kΩ", "Spannungsverstärkung"};
+const std::vector<std::string> kResultLabels = {"Koppelkondensator Ck in uF",
+                                                "Emitterkondensator in uF",
+                                                "Ro in kΩ",
+                                                "Ru in kΩ",
+                                                "Gesamteingangswid. in kΩ",
+                                                "Gesamtausgangswid. in kΩ",
+                                                "Emitterwiderstand in kΩ",
+                                                "Kollektorwiderstand in kΩ",
+                                                "Transistoreingangswid. in kΩ",
+                                                "Transistorausgangswid. in kΩ",
+                                                "Spannungsverstärkung"};
 
 // The screen of the h-parameter results: the lines on rows 13 to 23, the drawing beside them.
 void expect_h_results(const Session& s, const std::vector<std::string>& values) {
@@ -499,8 +523,8 @@ TEST_F(CestageTest, HParameterExample) {
   EXPECT_EQ(s.row(9), "........... der Kollektorstrom in mA?   2");
   EXPECT_EQ(s.row(10), ". der Generatorinnenwiderstand in kΩ?   0.6");
   EXPECT_EQ(s.row(11), "........... die Speisespannung in Volt? 12");
-  expect_h_results(s, {"2.28", "407.41", "106", "15.4", "2.19", "2.69", ".35", "2.75", "2.61",
-                       "125", "220.57"});
+  expect_h_results(
+      s, {"2.28", "407.41", "106", "15.4", "2.19", "2.69", ".35", "2.75", "2.61", "125", "220.57"});
   EXPECT_TRUE(s.tones().empty());
 }
 
@@ -509,15 +533,14 @@ TEST_F(CestageTest, RefusedHParameterLinesDoNotMoveTheResults) {
   s.line("x");    // no number: the console asks again
   s.line("1,5");  // two fields
   for (const char* value : {"2.7", "1.5", "220", "18", "2", "0.6", "12"}) s.line(value);
-  expect_h_results(s, {"2.28", "407.41", "106", "15.4", "2.19", "2.69", ".35", "2.75", "2.61",
-                       "125", "220.57"});
+  expect_h_results(
+      s, {"2.28", "407.41", "106", "15.4", "2.19", "2.69", ".35", "2.75", "2.61", "125", "220.57"});
 }
 
 TEST_F(CestageTest, HParameterPathWithASupplyOfOneVolt) {
   h_example("1");
   // No collector voltage: no load, no gain, and a negative upper base resistor.
-  expect_h_results(s, {".93", "407.41", "-4", "15.4", "5.4", "0", ".35", "0", "2.7", "125",
-                       "0"});
+  expect_h_results(s, {".93", "407.41", "-4", "15.4", "5.4", "0", ".35", "0", "2.7", "125", "0"});
 }
 
 TEST_F(CestageTest, HParameterClosingAnswers) {
@@ -551,7 +574,9 @@ struct StopCase {
 
 TEST(CestageStops, ZeroDivisorsOnTheHParameterPath) {
   const std::vector<StopCase> cases = {
-      {"no collector current", {"2.7", "1.5", "220", "18", "0", "0.6", "12"}, "Division durch Null"},
+      {"no collector current",
+       {"2.7", "1.5", "220", "18", "0", "0.6", "12"},
+       "Division durch Null"},
       {"h21 = 0", {"2.7", "1.5", "0", "18", "2", "0.6", "12"}, "Division durch Null"},
       {"h12 = h22 = 0", {"2.7", "0", "220", "0", "2", "0.6", "12"}, "Division durch Null"},
       {"and Rg + h11 = 0", {"2.7", "0", "220", "0", "2", "-2.7", "12"}, "Überlauf"},

@@ -17,9 +17,10 @@ using console::Text;
 enum class Form { cestage, ccstage, degstage };
 
 // Asks on `row` until a number between min and max (both allowed) is typed; the range hint
-// goes on the row below. Returns with the cursor in column 1 of the hint row. `Form::ccstage` prints the hint in 3 on 0 and refusals in 4 on 0.
-void read_number_in_range(const Single& max, const Single& min, Single& result,
-                          const Single& row, const Text& prompt, Form form);
+// goes on the row below. Returns with the cursor in column 1 of the hint row. `Form::ccstage`
+// prints the hint in 3 on 0 and refusals in 4 on 0.
+void read_number_in_range(const Single& max, const Single& min, Single& result, const Single& row,
+                          const Text& prompt, Form form);
 
 // Result := the E6 / E12 standard value of the value's band times its decade; value 0 leaves
 // result as it was.
