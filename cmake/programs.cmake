@@ -14,7 +14,7 @@ function(console_program name)
     endif()
   endforeach()
   add_library(${name}_routine STATIC ${name}.cpp)
-  target_link_libraries(${name}_routine PUBLIC console ${ARG_LIBS})
+  target_link_libraries(${name}_routine PUBLIC console dialogue ${ARG_LIBS})
   set(main_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_main.cpp)
   file(CONFIGURE OUTPUT ${main_file} CONTENT
 "#include \"console/program.hpp\"

@@ -1,0 +1,50 @@
+#include "dialogue/dialogue.hpp"
+
+namespace dialogue {
+
+using namespace console;
+
+void ask_number(std::string_view question, Single& target, bool question_mark) {
+  console_input_begin(question, question_mark);
+  console_input_single(target);
+  console_input_end();
+}
+
+void ask_integer(std::string_view question, Integer& target, bool question_mark) {
+  console_input_begin(question, question_mark);
+  console_input_integer(target);
+  console_input_end();
+}
+
+void ask_text(std::string_view question, Text& target, bool question_mark) {
+  console_input_begin(question, question_mark);
+  console_input_text(target);
+  console_input_end();
+}
+
+void result_line(std::string_view label, const Single& value, std::string_view unit) {
+  console_print_text(label);
+  console_print_single(value);
+  console_print_text_line(unit);
+}
+
+void blank_row(int row) {
+  console_locate(row, 1);
+  console_print_text_line(string_spaces(80));
+}
+
+void field_marker(int row, int column, std::string_view marker, int color) {
+  console_color(color, 0);
+  console_locate(row, column);
+  console_print_text_line(marker);
+  console_color(7, 0);
+}
+
+void end_if(const Text& answer, std::string_view stop) {
+  if (!string_equal(answer, stop)) return;
+  console_color(7, 0);
+  console_clear();
+  program_end();
+}
+
+}  // namespace dialogue

@@ -1,0 +1,37 @@
+// The small dialogue steps every program is made of: a question for one value, a result line,
+// a row of blanks, the blinking field marker, and the end of the again-loop.
+#pragma once
+
+#include <string_view>
+
+#include "console/console.hpp"
+
+namespace dialogue {
+
+using console::Integer;
+using console::Single;
+using console::Text;
+
+// Prints the question (with the console's "? " behind it unless `question_mark` is false) and
+// reads one line into the target; a refused line is asked again by the console.
+void ask_number(std::string_view question, Single& target, bool question_mark = true);
+void ask_integer(std::string_view question, Integer& target, bool question_mark = true);
+void ask_text(std::string_view question, Text& target, bool question_mark = true);
+
+// One result line: the label, the number in the console format (sign place, digits, one blank
+// behind), the unit text and the line end. Without a unit the number ends the line.
+void result_line(std::string_view label, const Single& value, std::string_view unit = {});
+
+// Row `row` from column 1 overwritten with 80 blanks; the cursor ends in column 1 of the next row.
+void blank_row(int row);
+
+// A blinking marker where the value being asked will be printed: `marker` (a "?" with the
+// blanks that clear an older value behind it) in colour `color` on black at row and column;
+// the line ends and the colours go back to 7 on 0.
+void field_marker(int row, int column, std::string_view marker = "?", int color = 23);
+
+// The end of an again-loop: when the answer is exactly `stop` ("n" unless a program says
+// otherwise), the colours become 7 on 0, the screen is cleared and the program ends.
+void end_if(const Text& answer, std::string_view stop = "n");
+
+}  // namespace dialogue
