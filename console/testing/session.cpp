@@ -217,6 +217,22 @@ std::string Session::rows(int first, int last) const {
 }
 
 const Cell& Session::cell(int r, int c) const { return screen_->at(r, c); }
+
+namespace {
+constexpr char kColorDigits[] = "0123456789abcdefghijklmnopqrstuv";
+}
+
+std::string Session::foreground_row(int r) const {
+  std::string out;
+  for (int c = 1; c <= Screen::kCols; ++c) out.push_back(kColorDigits[screen_->at(r, c).fg & 31]);
+  return out;
+}
+
+std::string Session::background_row(int r) const {
+  std::string out;
+  for (int c = 1; c <= Screen::kCols; ++c) out.push_back(kColorDigits[screen_->at(r, c).bg & 7]);
+  return out;
+}
 int Session::cursor_row() const { return screen_->row(); }
 int Session::cursor_col() const { return screen_->col(); }
 

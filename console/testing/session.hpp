@@ -57,6 +57,10 @@ class Session {
   // Rows first..last joined with line ends, each trimmed.
   std::string rows(int first, int last) const;
   const Cell& cell(int r, int c) const;
+  // A row's colours, one character per cell for all 80 columns: foreground 0..31 (16..31 blink)
+  // as "0".."9", "a".."v"; background 0..7 as "0".."7". Compare them as whole strings.
+  std::string foreground_row(int r) const;
+  std::string background_row(int r) const;
   int cursor_row() const;
   int cursor_col() const;
   // All 25 rows, trimmed, one per line, for a failure message.
