@@ -139,13 +139,21 @@ Extended float_power(Extended x, Extended y, std::source_location loc) {
   return Extended(r);
 }
 
+namespace {
+// The console's sine and cosine reduce their argument in a 32-bit integer range; beyond it they
+// refuse instead of returning a meaningless value.
+constexpr long double kLargestAngle = 2147483648.0L;
+}  // namespace
+
 Extended float_sin(Extended x, std::source_location loc) {
   require(x, loc);
+  if (std::fabs(x.value()) > kLargestAngle) raise_error(Fault::illegal_function_call, loc);
   return Extended(std::sin(x.value()));
 }
 
 Extended float_cos(Extended x, std::source_location loc) {
   require(x, loc);
+  if (std::fabs(x.value()) > kLargestAngle) raise_error(Fault::illegal_function_call, loc);
   return Extended(std::cos(x.value()));
 }
 

@@ -200,6 +200,10 @@ TEST(SingleStorage, ArithmeticErrors) {
       {"log of a negative", [] { (void)float_log(Extended(-2)); }, Fault::illegal_function_call},
       {"negative base, non-integral power", [] { (void)float_power(Extended(-8), 0.5_s); },
        Fault::illegal_function_call},
+      {"sine beyond 2^31 radians", [] { (void)float_sin(Extended(2147483904.0f)); },
+       Fault::illegal_function_call},
+      {"cosine beyond -2^31 radians", [] { (void)float_cos(Extended(-2147483904.0f)); },
+       Fault::illegal_function_call},
       {"exp beyond the range",
        [] {
          Single s = float_exp(Extended(100));
@@ -226,6 +230,9 @@ TEST(SingleStorage, ValidCasesRunThrough) {
   EXPECT_EQ(Single(float_power(Extended(-2), Extended(2))).value(), 4.0f);
   EXPECT_EQ(Single(float_power(Extended(2), Extended(-1))).value(), 0.5f);
   EXPECT_EQ(Single(float_sqrt(Extended(0))).value(), 0.0f);
+  // 2^31 itself is still an angle the sine takes.
+  EXPECT_EQ(Single(float_sin(Extended(2147483648.0f))).value(),
+            static_cast<float>(std::sin(2147483648.0L)));
   EXPECT_EQ(Single(float_sqrt(Extended(2))).value(), std::sqrt(2.0f));
   EXPECT_EQ(Single(float_log(Extended(1))).value(), 0.0f);
   EXPECT_EQ(Single(float_exp(Extended(-200))).value(), 0.0f);
