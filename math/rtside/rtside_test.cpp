@@ -199,7 +199,8 @@ TEST_F(RtsideTest, ConsoleRefusesLinesThatAreNotOneNumber) {
   EXPECT_EQ(s.row(19), "Überlauf") << s.dump();
   s.line("3");
   s.line("4");
-  EXPECT_EQ(s.row(23), "Die Hypothenuse beträgt 5") << s.dump();
+  EXPECT_EQ(s.row(22), "Die Hypothenuse beträgt 5")
+      << "the window scrolled by one line" << s.dump();
 }
 
 TEST(RtsideBinary, OnePassAndTheEndOnATerminal) {
