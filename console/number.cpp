@@ -42,6 +42,10 @@ Single::Single(Extended e, std::source_location loc) {
   value_ = store(e.value(), loc);
 }
 
+bool fits_single(Extended x) {
+  return x.ok() && !std::isnan(x.value()) && !std::isinf(static_cast<float>(x.value()));
+}
+
 Extended operator+(Extended a, Extended b) {
   if (!a.ok() || !b.ok()) return Extended::failed(first_fault(a, b));
   return check(a.value() + b.value());

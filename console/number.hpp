@@ -101,6 +101,9 @@ Extended float_floor(Extended x, std::source_location loc = std::source_location
 Extended float_truncate(Extended x, std::source_location loc = std::source_location::current());
 Extended float_abs(Extended x, std::source_location loc = std::source_location::current());
 
+// Whether the value can be stored as a single without "Überlauf" (a failed value cannot).
+bool fits_single(Extended x);
+
 // To a 16-bit integer, to nearest with ties to even; out of range "Überlauf".
 Integer float_to_integer(Extended x, std::source_location loc = std::source_location::current());
 Single integer_to_float(Integer i);
