@@ -12,18 +12,6 @@ namespace console {
 
 namespace {
 
-float store(long double v, const std::source_location& loc) {
-  if (std::isnan(v)) raise_error(Fault::overflow, loc);
-  const float f = static_cast<float>(v);
-  if (std::isinf(f)) raise_error(Fault::overflow, loc);
-  return f;
-}
-
-Extended check(long double v) {
-  if (std::isnan(v) || std::isinf(v)) return Extended::failed(Fault::overflow);
-  return Extended(v);
-}
-
 Fault first_fault(Extended a, Extended b) { return a.ok() ? b.fault() : a.fault(); }
 
 void raise_carried(Extended a, Extended b) {
@@ -36,67 +24,15 @@ void require(Extended x, const std::source_location& loc) {
 
 }  // namespace
 
-Single::Single(Extended e, std::source_location loc) {
-  note_statement(loc);
-  if (!e.ok()) raise_error(e.fault(), loc);
-  value_ = store(e.value(), loc);
-}
-
 bool fits_single(Extended x) {
   return x.ok() && !std::isnan(x.value()) && !std::isinf(static_cast<float>(x.value()));
 }
 
-Extended operator+(Extended a, Extended b) {
-  if (!a.ok() || !b.ok()) return Extended::failed(first_fault(a, b));
-  return check(a.value() + b.value());
+namespace detail {
+void raise_carried(Extended a, Extended b) {
+  raise_error_at_last_statement(a.ok() ? b.fault() : a.fault());
 }
-
-Extended operator-(Extended a, Extended b) {
-  if (!a.ok() || !b.ok()) return Extended::failed(first_fault(a, b));
-  return check(a.value() - b.value());
-}
-
-Extended operator*(Extended a, Extended b) {
-  if (!a.ok() || !b.ok()) return Extended::failed(first_fault(a, b));
-  return check(a.value() * b.value());
-}
-
-Extended operator/(Extended a, Extended b) {
-  if (!a.ok() || !b.ok()) return Extended::failed(first_fault(a, b));
-  if (b.value() == 0)
-    return Extended::failed(a.value() == 0 ? Fault::overflow : Fault::division_by_zero);
-  return check(a.value() / b.value());
-}
-
-Extended operator-(Extended a) {
-  if (!a.ok()) return a;
-  return Extended(-a.value());
-}
-
-bool operator==(Extended a, Extended b) {
-  raise_carried(a, b);
-  return a.value() == b.value();
-}
-bool operator!=(Extended a, Extended b) {
-  raise_carried(a, b);
-  return a.value() != b.value();
-}
-bool operator<(Extended a, Extended b) {
-  raise_carried(a, b);
-  return a.value() < b.value();
-}
-bool operator<=(Extended a, Extended b) {
-  raise_carried(a, b);
-  return a.value() <= b.value();
-}
-bool operator>(Extended a, Extended b) {
-  raise_carried(a, b);
-  return a.value() > b.value();
-}
-bool operator>=(Extended a, Extended b) {
-  raise_carried(a, b);
-  return a.value() >= b.value();
-}
+}  // namespace detail
 
 int float_compare(Extended a, Extended b) {
   raise_carried(a, b);

@@ -60,25 +60,89 @@ class Single {
   float value_ = 0;
 };
 
+inline Single::Single(Extended e, std::source_location loc) {
+  note_statement(loc);
+  if (!e.ok()) raise_error(e.fault(), loc);
+  const float f = static_cast<float>(e.value());
+  // NaN, or beyond the single range once rounded: "Überlauf". Too small rounds to 0.
+  if (e.value() != e.value() || f - f != 0) raise_error(Fault::overflow, loc);
+  value_ = f;
+}
+
 // 1.5_s is the single nearest to the decimal 1.5, made while compiling.
 constexpr Single operator""_s(long double literal) { return Single(static_cast<float>(literal)); }
 constexpr Single operator""_s(unsigned long long literal) {
   return Single(static_cast<float>(literal));
 }
 
-Extended operator+(Extended a, Extended b);
-Extended operator-(Extended a, Extended b);
-Extended operator*(Extended a, Extended b);
-Extended operator/(Extended a, Extended b);
-Extended operator-(Extended a);
+// The arithmetic is defined here, inline: a long search evaluates its formulas thousands of
+// times, and an out-of-line call per operation would cost more than the operation itself.
+namespace detail {
+constexpr Extended checked(long double v) {
+  // NaN or infinity: the result is beyond every range.
+  if (v != v || v - v != 0) return Extended::failed(Fault::overflow);
+  return Extended(v);
+}
+constexpr Extended first_failed(Extended a, Extended b) {
+  return Extended::failed(a.ok() ? b.fault() : a.fault());
+}
+}  // namespace detail
+
+constexpr Extended operator+(Extended a, Extended b) {
+  if (!a.ok() || !b.ok()) return detail::first_failed(a, b);
+  return detail::checked(a.value() + b.value());
+}
+constexpr Extended operator-(Extended a, Extended b) {
+  if (!a.ok() || !b.ok()) return detail::first_failed(a, b);
+  return detail::checked(a.value() - b.value());
+}
+constexpr Extended operator*(Extended a, Extended b) {
+  if (!a.ok() || !b.ok()) return detail::first_failed(a, b);
+  return detail::checked(a.value() * b.value());
+}
+constexpr Extended operator/(Extended a, Extended b) {
+  if (!a.ok() || !b.ok()) return detail::first_failed(a, b);
+  if (b.value() == 0)
+    return Extended::failed(a.value() == 0 ? Fault::overflow : Fault::division_by_zero);
+  return detail::checked(a.value() / b.value());
+}
+constexpr Extended operator-(Extended a) {
+  if (!a.ok()) return a;
+  return Extended(-a.value());
+}
 
 // Comparisons raise a carried fault (at the latest stored statement's address).
-bool operator==(Extended a, Extended b);
-bool operator!=(Extended a, Extended b);
-bool operator<(Extended a, Extended b);
-bool operator<=(Extended a, Extended b);
-bool operator>(Extended a, Extended b);
-bool operator>=(Extended a, Extended b);
+namespace detail {
+[[noreturn]] void raise_carried(Extended a, Extended b);
+inline void require_both(Extended a, Extended b) {
+  if (!a.ok() || !b.ok()) raise_carried(a, b);
+}
+}  // namespace detail
+
+inline bool operator==(Extended a, Extended b) {
+  detail::require_both(a, b);
+  return a.value() == b.value();
+}
+inline bool operator!=(Extended a, Extended b) {
+  detail::require_both(a, b);
+  return a.value() != b.value();
+}
+inline bool operator<(Extended a, Extended b) {
+  detail::require_both(a, b);
+  return a.value() < b.value();
+}
+inline bool operator<=(Extended a, Extended b) {
+  detail::require_both(a, b);
+  return a.value() <= b.value();
+}
+inline bool operator>(Extended a, Extended b) {
+  detail::require_both(a, b);
+  return a.value() > b.value();
+}
+inline bool operator>=(Extended a, Extended b) {
+  detail::require_both(a, b);
+  return a.value() >= b.value();
+}
 
 // -1, 0 or 1 as a is below, equal to or above b.
 int float_compare(Extended a, Extended b);
