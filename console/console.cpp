@@ -27,12 +27,19 @@ void print(std::string_view item) {
 Text read_line() {
   ConsoleState& c = current_console();
   if (c.host.reads_lines()) {
-    std::optional<Text> line = c.host.next_line();
+    std::optional<Text> line;
+    try {
+      line = c.host.next_line();
+    } catch (const Interrupted&) {
+      break_off();
+    }
     if (!line) throw InputEnded{};
     if (line->size() > static_cast<std::size_t>(LineEditor::kMaxLength))
       line->resize(static_cast<std::size_t>(LineEditor::kMaxLength));
     c.screen.put_text(*line);
     c.screen.line_end();
+    // The answer stands as typed until the program writes over it.
+    c.host.present();
     return *line;
   }
   LineEditor editor(c.screen);

@@ -45,6 +45,13 @@ struct ProgramEnd {};
 // The keyboard has nothing more to give (end of a pipe, a closed terminal).
 struct InputEnded {};
 
+// The output can no longer be written (its reader went away, the terminal hung up): the run
+// ends in order, with nothing more to show.
+struct OutputGone {};
+
+// Ctrl-C (Ctrl-Break) reached a host that reads whole lines; the console shows "*Break*".
+struct Interrupted {};
+
 [[noreturn]] void raise_error(Fault fault,
                               std::source_location loc = std::source_location::current());
 

@@ -22,8 +22,11 @@ class Host {
   // redirected): the line is then echoed by printing it, not edited key by key.
   virtual bool reads_lines() const = 0;
   // The next key, after showing the screen. Throws InputEnded when no key can come any more.
+  // Like every operation below that shows or waits, it throws OutputGone once the output can
+  // no longer be written.
   virtual Key next_key() = 0;
-  // The next input line (CP437, without its line end), or nothing at the end of input.
+  // The next input line (CP437, without its line end), or nothing at the end of input. Throws
+  // Interrupted when the user breaks off (Ctrl-C) while it waits.
   virtual std::optional<Text> next_line() = 0;
   // Neither keyboard nor screen is redirected (the error stop then waits for a key).
   virtual bool interactive() const = 0;

@@ -58,6 +58,8 @@ int run_with_host(std::string_view name, Screen& screen, Host& host, const Routi
     } catch (const BreakStop&) {
       screen.line_end();
       wait_for_any_key(state);
+    } catch (const OutputGone&) {
+      // Nobody reads any more: nothing to show, nothing to wait for.
     } catch (const InputEnded&) {
       // Nothing more to read: end in order instead of asking again and again.
       screen.line_end();

@@ -1,11 +1,13 @@
 // Tones as square waves on the default ALSA device. The program's logic stays on one thread:
-// play() only queues, and a background audio thread, started with the first tone, opens the
-// device and writes the samples. Where no device opens the sink stays silent.
+// play() only queues, and a background audio thread, started with the first tone, loads the
+// sound library, opens the device and writes the samples. Where the library or no device opens
+// the sink stays silent.
 #include "console/sound.hpp"
 
 #if HAVE_ALSA
 
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +34,63 @@ constexpr int kWaitMilliseconds = 10;
 void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
 
 using SteadyClock = std::chrono::steady_clock;
+
+// The sound library, loaded by name on first use: linking it would make every start of every
+// program pay for binding it and what it needs, though most runs play no tone.
+struct Alsa {
+  decltype(&snd_lib_error_set_handler) lib_error_set_handler = nullptr;
+  decltype(&snd_pcm_open) pcm_open = nullptr;
+  decltype(&snd_pcm_set_params) pcm_set_params = nullptr;
+  decltype(&snd_pcm_get_params) pcm_get_params = nullptr;
+  decltype(&snd_pcm_sw_params_malloc) sw_params_malloc = nullptr;
+  decltype(&snd_pcm_sw_params_free) sw_params_free = nullptr;
+  decltype(&snd_pcm_sw_params_current) sw_params_current = nullptr;
+  decltype(&snd_pcm_sw_params_set_start_threshold) sw_params_set_start_threshold = nullptr;
+  decltype(&snd_pcm_sw_params) sw_params = nullptr;
+  decltype(&snd_pcm_writei) pcm_writei = nullptr;
+  decltype(&snd_pcm_wait) pcm_wait = nullptr;
+  decltype(&snd_pcm_resume) pcm_resume = nullptr;
+  decltype(&snd_pcm_prepare) pcm_prepare = nullptr;
+  decltype(&snd_pcm_state) pcm_state = nullptr;
+  decltype(&snd_pcm_drain) pcm_drain = nullptr;
+  decltype(&snd_pcm_drop) pcm_drop = nullptr;
+  decltype(&snd_pcm_close) pcm_close = nullptr;
+};
+
+template <typename F>
+bool bind(void* library, const char* name, F& function) {
+  function = reinterpret_cast<F>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// Null where the library is missing or lacks a function. It stays loaded for the rest of the
+// run: it keeps its parsed configuration until the process ends.
+const Alsa* load_alsa() {
+  static const Alsa* const alsa = []() -> const Alsa* {
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return nullptr;
+    static Alsa a;
+    const bool ok =
+        bind(library, "snd_lib_error_set_handler", a.lib_error_set_handler) &&
+        bind(library, "snd_pcm_open", a.pcm_open) &&
+        bind(library, "snd_pcm_set_params", a.pcm_set_params) &&
+        bind(library, "snd_pcm_get_params", a.pcm_get_params) &&
+        bind(library, "snd_pcm_sw_params_malloc", a.sw_params_malloc) &&
+        bind(library, "snd_pcm_sw_params_free", a.sw_params_free) &&
+        bind(library, "snd_pcm_sw_params_current", a.sw_params_current) &&
+        bind(library, "snd_pcm_sw_params_set_start_threshold", a.sw_params_set_start_threshold) &&
+        bind(library, "snd_pcm_sw_params", a.sw_params) &&
+        bind(library, "snd_pcm_writei", a.pcm_writei) &&
+        bind(library, "snd_pcm_wait", a.pcm_wait) &&
+        bind(library, "snd_pcm_resume", a.pcm_resume) &&
+        bind(library, "snd_pcm_prepare", a.pcm_prepare) &&
+        bind(library, "snd_pcm_state", a.pcm_state) &&
+        bind(library, "snd_pcm_drain", a.pcm_drain) && bind(library, "snd_pcm_drop", a.pcm_drop) &&
+        bind(library, "snd_pcm_close", a.pcm_close);
+    return ok ? &a : nullptr;
+  }();
+  return alsa;
+}
 
 class AlsaSink final : public ToneSink {
  public:
@@ -104,26 +163,33 @@ class AlsaSink final : public ToneSink {
   }
 
   bool open_device() {
-    snd_lib_error_set_handler(ignore_alsa_error);
+    alsa_ = load_alsa();
+    if (!alsa_) return false;
+    alsa_->lib_error_set_handler(ignore_alsa_error);
     // Non-blocking, so that neither opening a busy device nor writing to a stalled one can
     // hang the program.
-    if (snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+    if (alsa_->pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
       pcm_ = nullptr;
       return false;
     }
-    if (snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
-                           kLatencyMicroseconds) < 0 ||
-        snd_pcm_get_params(pcm_, &buffer_frames_, &period_frames_) < 0 || period_frames_ == 0) {
+    if (alsa_->pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate,
+                              1, kLatencyMicroseconds) < 0 ||
+        alsa_->pcm_get_params(pcm_, &buffer_frames_, &period_frames_) < 0 || period_frames_ == 0) {
       close_device();
       return false;
     }
     // Start as soon as one period is there, so that a tone shorter than the buffer still
     // sounds without waiting for the next one.
     snd_pcm_sw_params_t* sw = nullptr;
-    snd_pcm_sw_params_alloca(&sw);
-    if (snd_pcm_sw_params_current(pcm_, sw) < 0 ||
-        snd_pcm_sw_params_set_start_threshold(pcm_, sw, period_frames_) < 0 ||
-        snd_pcm_sw_params(pcm_, sw) < 0) {
+    if (alsa_->sw_params_malloc(&sw) < 0) {
+      close_device();
+      return false;
+    }
+    const bool started = alsa_->sw_params_current(pcm_, sw) >= 0 &&
+                         alsa_->sw_params_set_start_threshold(pcm_, sw, period_frames_) >= 0 &&
+                         alsa_->sw_params(pcm_, sw) >= 0;
+    alsa_->sw_params_free(sw);
+    if (!started) {
       close_device();
       return false;
     }
@@ -165,12 +231,12 @@ class AlsaSink final : public ToneSink {
   bool write_frames(std::size_t n) {
     std::size_t done = 0;
     while (done < n) {
-      const snd_pcm_sframes_t w = snd_pcm_writei(pcm_, samples_.data() + done, n - done);
+      const snd_pcm_sframes_t w = alsa_->pcm_writei(pcm_, samples_.data() + done, n - done);
       if (w >= 0) {
         done += static_cast<std::size_t>(w);
       } else if (w == -EAGAIN) {
         if (past_deadline()) return true;
-        snd_pcm_wait(pcm_, kWaitMilliseconds);
+        alsa_->pcm_wait(pcm_, kWaitMilliseconds);
       } else if (!recover(static_cast<int>(w))) {
         return false;
       }
@@ -181,27 +247,27 @@ class AlsaSink final : public ToneSink {
   // An underrun between tones (or a suspend) is recovered; anything else ends the sound for this
   // run. snd_pcm_recover is avoided: it may wait for a resume for ever.
   bool recover(int error) {
-    if (error == -ESTRPIPE && snd_pcm_resume(pcm_) == 0) return true;
-    if (error == -EPIPE || error == -ESTRPIPE) return snd_pcm_prepare(pcm_) == 0;
+    if (error == -ESTRPIPE && alsa_->pcm_resume(pcm_) == 0) return true;
+    if (error == -EPIPE || error == -ESTRPIPE) return alsa_->pcm_prepare(pcm_) == 0;
     return error == -EINTR;
   }
 
   // Lets what is in the device's buffer play out (within the grace time), then closes it.
   void close_device() {
     if (!pcm_) return;
-    if (snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING ||
-        snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED) {
+    if (alsa_->pcm_state(pcm_) == SND_PCM_STATE_RUNNING ||
+        alsa_->pcm_state(pcm_) == SND_PCM_STATE_PREPARED) {
       const auto until = std::min(SteadyClock::now() + kStopGrace, [this] {
         const std::lock_guard lock(mutex_);
         return stopping_ ? deadline_ : SteadyClock::time_point::max();
       }());
-      snd_pcm_drain(pcm_);
-      while (snd_pcm_state(pcm_) == SND_PCM_STATE_DRAINING && SteadyClock::now() < until) {
+      alsa_->pcm_drain(pcm_);
+      while (alsa_->pcm_state(pcm_) == SND_PCM_STATE_DRAINING && SteadyClock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMilliseconds));
       }
     }
-    snd_pcm_drop(pcm_);
-    snd_pcm_close(pcm_);
+    alsa_->pcm_drop(pcm_);
+    alsa_->pcm_close(pcm_);
     pcm_ = nullptr;
   }
 
@@ -215,6 +281,7 @@ class AlsaSink final : public ToneSink {
   std::thread thread_;
 
   // Audio thread only.
+  const Alsa* alsa_ = nullptr;
   snd_pcm_t* pcm_ = nullptr;
   snd_pcm_uframes_t buffer_frames_ = 0;
   snd_pcm_uframes_t period_frames_ = 0;

@@ -16,12 +16,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "console/key_decoder.hpp"
 #include "console/program.hpp"
 #include "console/renderer.hpp"
+#include "console/transcript.hpp"
 
 namespace console {
 
@@ -33,23 +35,42 @@ volatile sig_atomic_t g_raw_active = 0;
 volatile sig_atomic_t g_leave_index = -1;  // which of the two buffers holds the sequence
 char g_leave_seq[2][96];
 std::size_t g_leave_len[2] = {0, 0};
-int g_winch_pipe[2] = {-1, -1};
+// Written by the handlers below, so that a wait for input or time notices the signal at once.
+int g_wake_pipe[2] = {-1, -1};
 volatile sig_atomic_t g_winch = 0;
+volatile sig_atomic_t g_continued = 0;
+volatile sig_atomic_t g_interrupt = 0;
+volatile sig_atomic_t g_hangup = 0;
 
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                 SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+constexpr int kFatalSignals[] = {SIGTERM, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose handling the program changes, so that it can be given back as found.
+constexpr int kHandledSignals[] = {SIGTERM, SIGQUIT, SIGSEGV, SIGBUS,  SIGFPE,   SIGILL, SIGABRT,
+                                   SIGINT,  SIGHUP,  SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE};
+struct sigaction g_found[std::size(kHandledSignals)];
+bool g_found_known = false;
+
+void wake() {
+  if (g_wake_pipe[1] >= 0) {
+    ssize_t ignored = write(g_wake_pipe[1], "w", 1);
+    (void)ignored;
+  }
+}
+
+void write_leave_sequence() {
+  const int i = g_leave_index;
+  if (i >= 0) {
+    ssize_t ignored = write(STDOUT_FILENO, g_leave_seq[i], g_leave_len[i]);
+    (void)ignored;
+  }
+}
 
 void give_back_terminal() {
   if (g_raw_active) {
     tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
     g_raw_active = 0;
   }
-  const int i = g_leave_index;
-  if (i >= 0) {
-    g_leave_index = -1;
-    ssize_t ignored = write(STDOUT_FILENO, g_leave_seq[i], g_leave_len[i]);
-    (void)ignored;
-  }
+  write_leave_sequence();
+  g_leave_index = -1;
 }
 
 void on_fatal_signal(int sig) {
@@ -58,21 +79,66 @@ void on_fatal_signal(int sig) {
   raise(sig);
 }
 
-void on_winch(int) {
+void on_flag_signal(int sig) {
   const int saved = errno;
-  g_winch = 1;
-  if (g_winch_pipe[1] >= 0) {
-    ssize_t ignored = write(g_winch_pipe[1], "w", 1);
-    (void)ignored;
-  }
+  if (sig == SIGWINCH) g_winch = 1;
+  if (sig == SIGCONT) g_continued = 1;
+  if (sig == SIGINT) g_interrupt = 1;
+  if (sig == SIGHUP) g_hangup = 1;
+  wake();
   errno = saved;
 }
 
-void install_handlers() {
+// A stop from outside: the terminal gets its own settings back while the program is stopped;
+// the continuation takes raw mode again and redraws (see on_flag_signal and present()).
+void on_stop(int) {
+  const int saved = errno;
+  if (g_raw_active) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
+  write_leave_sequence();
+  struct sigaction dfl {
+  }, ours{};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(SIGTSTP, &dfl, &ours);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
+  g_continued = 1;
+  wake();
+  errno = saved;
+}
+
+// Installs the handler unless the signal was ignored when the program started (nohup, a
+// background job): what the parent set to be ignored stays ignored.
+void handle(int sig, void (*handler)(int), int flags) {
+  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i)
+    if (kHandledSignals[i] == sig && g_found[i].sa_handler == SIG_IGN) return;
   struct sigaction sa {};
-  sa.sa_handler = on_fatal_signal;
+  sa.sa_handler = handler;
+  sa.sa_flags = flags;
   sigemptyset(&sa.sa_mask);
-  for (int sig : kFatalSignals) sigaction(sig, &sa, nullptr);
+  sigaction(sig, &sa, nullptr);
+}
+
+// `break_by_signal`: Ctrl-C arrives as SIGINT (the terminal is not in raw mode) and breaks
+// like the Ctrl-C key; in raw mode a SIGINT can only come from outside and ends the program.
+void install_handlers(bool break_by_signal, bool watch_size) {
+  if (!g_found_known) {
+    for (std::size_t i = 0; i < std::size(kHandledSignals); ++i)
+      sigaction(kHandledSignals[i], nullptr, &g_found[i]);
+    g_found_known = true;
+  }
+  for (int sig : kFatalSignals) handle(sig, on_fatal_signal, 0);
+  // No SA_RESTART: a wait in poll() returns at once and looks at the flags.
+  handle(SIGINT, break_by_signal ? on_flag_signal : on_fatal_signal, 0);
+  handle(SIGHUP, on_flag_signal, 0);
+  handle(SIGCONT, on_flag_signal, 0);
+  handle(SIGTSTP, on_stop, 0);
+  if (watch_size) handle(SIGWINCH, on_flag_signal, SA_RESTART);
+  // A write to a pipe nobody reads fails with EPIPE, and the run ends in order.
   signal(SIGPIPE, SIG_IGN);
   static bool at_exit_set = false;
   if (!at_exit_set) {
@@ -81,51 +147,42 @@ void install_handlers() {
   }
 }
 
-void reset_handlers() {
-  for (int sig : kFatalSignals) signal(sig, SIG_DFL);
-  signal(SIGWINCH, SIG_DFL);
+// The signals as the program found them (for the end, and for a command it runs).
+void restore_found_handlers() {
+  if (!g_found_known) return;
+  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i)
+    sigaction(kHandledSignals[i], &g_found[i], nullptr);
 }
 
 constexpr auto kSizeNotice = "Bitte das Terminal auf mindestens 80x25 Zeichen vergrößern"_cp;
 
-class TerminalHost final : public Host, public Clock, ScreenObserver {
+class TerminalHost final : public Host, public Clock {
  public:
   explicit TerminalHost(Screen& screen)
       : screen_(screen),
         in_tty_(isatty(STDIN_FILENO) == 1),
         out_tty_(isatty(STDOUT_FILENO) == 1),
-        raw_(in_tty_ && out_tty_),
-        sink_(open_default_sink()) {
-    install_handlers();
+        raw_(in_tty_ && out_tty_ && tcgetattr(STDIN_FILENO, &g_saved_termios) == 0),
+        transcript_(screen),
+        // Nobody hears a transcript: a redirected run plays no tones and does not wait.
+        sink_(out_tty_ ? open_default_sink() : std::make_unique<SilentSink>()) {
+    if (g_wake_pipe[0] < 0 && pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+      g_wake_pipe[0] = g_wake_pipe[1] = -1;
+    install_handlers(!raw_, out_tty_);
     if (!out_tty_) {
-      screen_.set_observer(this);
+      screen_.set_observer(&transcript_);
       return;
     }
-    if (pipe2(g_winch_pipe, O_CLOEXEC | O_NONBLOCK) == 0) {
-      struct sigaction sa {};
-      sa.sa_handler = on_winch;
-      sa.sa_flags = SA_RESTART;
-      sigemptyset(&sa.sa_mask);
-      sigaction(SIGWINCH, &sa, nullptr);
-    }
-    if (raw_ && tcgetattr(STDIN_FILENO, &g_saved_termios) == 0) {
+    if (raw_) {
       enter_raw_mode();
-    } else {
-      raw_ = false;
+      raw_ = g_raw_active != 0;
     }
     read_size();
     start_band();
     flush();
   }
 
-  ~TerminalHost() override {
-    finish();
-    if (g_winch_pipe[0] >= 0) {
-      close(g_winch_pipe[0]);
-      close(g_winch_pipe[1]);
-      g_winch_pipe[0] = g_winch_pipe[1] = -1;
-    }
-  }
+  ~TerminalHost() override { finish(); }
 
   // Without raw mode (redirected, or the terminal refused it) keys cannot be read one by one.
   bool reads_lines() const override { return !raw_; }
@@ -136,38 +193,44 @@ class TerminalHost final : public Host, public Clock, ScreenObserver {
     present();
     for (;;) {
       if (decoder_.has_key()) return decoder_.take_key();
-      if (dead_ || input_ended_) throw InputEnded{};
+      if (input_ended_) throw InputEnded{};
       int timeout = -1;
       if (auto d = decoder_.deadline()) timeout = millis_until(*d);
       read_keys(timeout);
-      if (g_winch) present();
+      look_at_signals();
     }
   }
 
   std::optional<Text> next_line() override {
     present();
     for (;;) {
-      const auto nl = line_buffer_.find('\n');
-      if (nl != std::string::npos) {
-        std::string line = line_buffer_.substr(0, nl);
-        line_buffer_.erase(0, nl + 1);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return utf8_to_cp437(line);
+      if (g_interrupt) {
+        g_interrupt = 0;
+        throw Interrupted{};
+      }
+      while (in_pos_ < in_len_) {
+        const char ch = in_buf_[in_pos_++];
+        if (ch == '\n') return take_line();
+        if (line_.size() < kLineBytes)
+          line_.push_back(ch);
+        else
+          line_cut_ = true;
       }
       if (input_ended_) {
-        if (line_buffer_.empty()) return std::nullopt;
-        std::string line;
-        line.swap(line_buffer_);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return utf8_to_cp437(line);
+        if (line_.empty() && !line_cut_) return std::nullopt;
+        return take_line();
       }
-      char buf[4096];
-      const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-      if (n > 0)
-        line_buffer_.append(buf, static_cast<std::size_t>(n));
-      else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+      wait_for_input(-1);
+      look_at_signals();
+      if (!input_ready_) continue;
+      input_ready_ = false;
+      const ssize_t n = read(STDIN_FILENO, in_buf_, sizeof in_buf_);
+      if (n > 0) {
+        in_pos_ = 0;
+        in_len_ = static_cast<std::size_t>(n);
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         input_ended_ = true;
-      if (g_winch) present();
+      }
     }
   }
 
@@ -178,21 +241,30 @@ class TerminalHost final : public Host, public Clock, ScreenObserver {
     }
   }
 
+  // In a transcript, too, what the screen shows at these moments (a question, a tone, a bell)
+  // is what a user would have seen: the rows held back go out.
   void present() override {
-    last_present_ = now();
-    if (out_tty_) {
-      if (g_winch) handle_resize();
-      const Screen::Changes changes = screen_.take_changes();
-      if (!notice_) {
-        out_ += renderer_.update(screen_, changes);
-        note_leave_sequence();
-      }
-    }
-    flush();
+    look_at_signals();
+    transcript_.commit();
+    show();
+    if (dead_) throw OutputGone{};
   }
 
   void present_now_and_then() override {
-    if (now() - last_present_ >= kPresentInterval) present();
+    if (g_hangup || dead_) throw OutputGone{};
+    if (!out_tty_) {
+      // A transcript is written as it grows; what is held back waits for its row to settle.
+      if (transcript_.output_size() >= kTranscriptChunk) show();
+      // A long computation that writes nothing yet still notices that its reader went away.
+      if (++prints_unchecked_ >= kPrintsPerCheck) {
+        prints_unchecked_ = 0;
+        struct pollfd out = {STDOUT_FILENO, 0, 0};
+        if (poll(&out, 1, 0) > 0 && (out.revents & (POLLERR | POLLHUP))) dead_ = true;
+      }
+      if (dead_) throw OutputGone{};
+      return;
+    }
+    if (real_now() - last_present_ >= kPresentInterval) present();
   }
 
   // A transcript stays plain text: no bell there.
@@ -220,8 +292,7 @@ class TerminalHost final : public Host, public Clock, ScreenObserver {
     }
     if (pid == 0) {
       close(status_pipe[0]);
-      reset_handlers();
-      signal(SIGPIPE, SIG_DFL);
+      restore_found_handlers();
       std::vector<char*> argv = {const_cast<char*>(interpreter.c_str()), const_cast<char*>("-c"),
                                  const_cast<char*>(command.c_str()), nullptr};
       execvp(argv[0], argv.data());
@@ -255,10 +326,13 @@ class TerminalHost final : public Host, public Clock, ScreenObserver {
   void finish() override {
     if (finished_) return;
     finished_ = true;
-    present();
-    if (out_tty_ && !notice_) out_ += renderer_.leave(screen_);
-    if (out_tty_ && notice_) out_ += "\x1b[0m\x1b[?25h\r\n";
-    if (!out_tty_ && line_open_) out_ += '\n';
+    if (out_tty_) {
+      show();
+      out_ += notice_ ? std::string("\x1b[0m\x1b[?25h\r\n") : renderer_.leave(screen_);
+    } else {
+      transcript_.finish();
+      out_ += transcript_.take_output();
+    }
     flush();
     g_leave_index = -1;
     if (g_raw_active) {
@@ -266,81 +340,125 @@ class TerminalHost final : public Host, public Clock, ScreenObserver {
       g_raw_active = 0;
     }
     screen_.set_observer(nullptr);
-    reset_handlers();
+    restore_found_handlers();
   }
 
-  // Clock
-  double now() override {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  }
+  // Clock. A transcript's time runs on at once over every wait.
+  double now() override { return real_now() + skipped_; }
 
   bool wait_until(double when) override {
     present();
+    if (!out_tty_) {
+      if (g_interrupt) {
+        g_interrupt = 0;
+        return false;
+      }
+      if (when > now()) skipped_ += when - now();
+      return true;
+    }
     for (;;) {
       if (raw_ && decoder_.take_interrupt()) return false;
+      if (!raw_ && g_interrupt) {
+        g_interrupt = 0;
+        return false;
+      }
+      if (g_hangup || dead_) throw OutputGone{};
       const double left = when - now();
       if (left <= 0) return true;
       int timeout = millis_until(when);
-      if (!raw_ || dead_ || input_ended_) {
-        poll(nullptr, 0, timeout);
-        continue;
+      if (!raw_ || input_ended_) {
+        wait_for_wake(timeout);
+      } else {
+        if (auto d = decoder_.deadline()) timeout = std::min(timeout, millis_until(*d));
+        read_keys(timeout);
       }
-      if (auto d = decoder_.deadline()) timeout = std::min(timeout, millis_until(*d));
-      read_keys(timeout);
-      if (g_winch) present();
+      look_at_signals();
     }
-  }
-
-  // ScreenObserver: the transcript when output is redirected.
-  void on_char(std::uint8_t ch) override {
-    open_pending_blank();
-    append_utf8(out_, ch);
-    line_open_ = true;
-    last_line_blank_ = false;
-    printed_ = true;
-    transcript_row_ = screen_.row();
-    if (out_.size() >= 4096) flush();
-  }
-  void on_line_end() override {
-    blank_pending_ = false;  // an empty line right after a clear separates well enough
-    out_ += '\n';
-    last_line_blank_ = !line_open_;
-    line_open_ = false;
-    printed_ = true;
-  }
-  void on_locate(int row, int) override {
-    if (line_open_ && row != transcript_row_) {
-      out_ += '\n';
-      line_open_ = false;
-      last_line_blank_ = false;
-    }
-  }
-  // A cleared screen shows in the transcript as one empty line between what came before and
-  // what follows.
-  void on_clear() override {
-    if (line_open_) {
-      out_ += '\n';
-      line_open_ = false;
-      last_line_blank_ = false;
-    }
-    // Written only when more output follows, so the transcript does not end in a blank.
-    if (printed_ && !last_line_blank_) blank_pending_ = true;
-  }
-  void open_pending_blank() {
-    if (!blank_pending_) return;
-    blank_pending_ = false;
-    out_ += '\n';
-    last_line_blank_ = true;
   }
 
  private:
   static constexpr double kPresentInterval = 0.05;
   static constexpr double kCursorQueryTimeout = 0.3;
+  static constexpr std::size_t kTranscriptChunk = 4096;
+  // Prints are quick; a look at the output now and then costs a system call.
+  static constexpr int kPrintsPerCheck = 256;
+  // Enough bytes for the longest line the input keeps (255 characters of up to four bytes);
+  // the rest of a longer line is dropped up to its end.
+  static constexpr std::size_t kLineBytes = 4 * 256;
+
+  double real_now() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  }
 
   int millis_until(double when) {
     const double left = when - now();
     if (left <= 0) return 0;
     return static_cast<int>(std::ceil(left * 1000));
+  }
+
+  std::optional<Text> take_line() {
+    if (!line_cut_ && !line_.empty() && line_.back() == '\r') line_.pop_back();
+    Text line = utf8_to_cp437(line_);
+    line_.clear();
+    line_cut_ = false;
+    return line;
+  }
+
+  // Shows the screen (the changes on a terminal, what is ready of the transcript) and writes.
+  void show() {
+    last_present_ = real_now();
+    if (out_tty_) {
+      const Screen::Changes changes = screen_.take_changes();
+      if (!notice_) {
+        out_ += renderer_.update(screen_, changes);
+        note_leave_sequence();
+      }
+    } else {
+      out_ += transcript_.take_output();
+    }
+    flush();
+  }
+
+  // What the signal handlers noted: a hang-up ends the run, a continuation after a stop takes
+  // the terminal again, a new size redraws.
+  void look_at_signals() {
+    if (g_hangup) throw OutputGone{};
+    if (g_continued) {
+      g_continued = 0;
+      drain_wake_pipe();
+      if (raw_) enter_raw_mode();
+      if (out_tty_) {
+        read_size();
+        redraw_whole();
+      }
+    }
+    if (g_winch) {
+      g_winch = 0;
+      drain_wake_pipe();
+      if (out_tty_) {
+        read_size();
+        redraw_whole();
+      }
+    }
+  }
+
+  void drain_wake_pipe() {
+    char drain[64];
+    while (g_wake_pipe[0] >= 0 && read(g_wake_pipe[0], drain, sizeof drain) > 0) {
+    }
+  }
+
+  // Waits for standard input or a signal; sets input_ready_ when input can be read.
+  void wait_for_input(int timeout_ms) {
+    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
+    const int ready = poll(fds, g_wake_pipe[0] >= 0 ? 2 : 1, timeout_ms);
+    input_ready_ = ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+    if (ready > 0 && (fds[0].revents & POLLNVAL)) input_ended_ = true;
+  }
+
+  void wait_for_wake(int timeout_ms) {
+    struct pollfd fd = {g_wake_pipe[0], POLLIN, 0};
+    poll(&fd, g_wake_pipe[0] >= 0 ? 1 : 0, timeout_ms);
   }
 
   void enter_raw_mode() {
@@ -418,19 +536,18 @@ class TerminalHost final : public Host, public Clock, ScreenObserver {
     g_leave_index = -1;
   }
 
-  void handle_resize() {
-    g_winch = 0;
-    char drain[64];
-    while (g_winch_pipe[0] >= 0 && read(g_winch_pipe[0], drain, sizeof drain) > 0) {
-    }
-    read_size();
+  // After a resize or a stop the terminal shows something else: the whole screen again, from
+  // the top.
+  void redraw_whole() {
     if (too_small()) {
       show_notice();
       return;
     }
     notice_ = false;
     out_ += renderer_.redraw(screen_, 1);
+    screen_.take_changes();
     note_leave_sequence();
+    flush();
   }
 
   // Kept ready for a signal handler: what to write when the program is ended by a signal.
@@ -446,10 +563,9 @@ class TerminalHost final : public Host, public Clock, ScreenObserver {
   }
 
   void read_keys(int timeout_ms) {
-    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_winch_pipe[0], POLLIN, 0}};
-    const int nfds = g_winch_pipe[0] >= 0 ? 2 : 1;
-    const int ready = poll(fds, static_cast<nfds_t>(nfds), timeout_ms);
-    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+    wait_for_input(timeout_ms);
+    if (input_ready_) {
+      input_ready_ = false;
       char buf[256];
       const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
       if (n > 0)
@@ -472,7 +588,8 @@ class TerminalHost final : public Host, public Clock, ScreenObserver {
         struct pollfd pfd = {STDOUT_FILENO, POLLOUT, 0};
         poll(&pfd, 1, 100);
       } else {
-        // The terminal or the reader is gone: stop writing; the next read ends the program.
+        // The terminal or the reader is gone: nothing more is written, and the next read or
+        // print ends the run.
         dead_ = true;
         g_leave_index = -1;
       }
@@ -503,11 +620,18 @@ class TerminalHost final : public Host, public Clock, ScreenObserver {
   bool in_tty_;
   bool out_tty_;
   bool raw_;
+  Transcript transcript_;
   std::unique_ptr<ToneSink> sink_;
   Renderer renderer_;
   KeyDecoder decoder_;
   std::string out_;
-  std::string line_buffer_;
+  // Piped input: the bytes read and not yet taken, and the line being put together.
+  char in_buf_[4096];
+  std::size_t in_pos_ = 0;
+  std::size_t in_len_ = 0;
+  std::string line_;
+  bool line_cut_ = false;
+  bool input_ready_ = false;
   bool dead_ = false;
   bool input_ended_ = false;
   bool finished_ = false;
@@ -516,12 +640,8 @@ class TerminalHost final : public Host, public Clock, ScreenObserver {
   int cols_ = Screen::kCols;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   double last_present_ = 0;
-  // Transcript state.
-  bool line_open_ = false;
-  bool last_line_blank_ = false;
-  bool printed_ = false;
-  bool blank_pending_ = false;
-  int transcript_row_ = 1;
+  double skipped_ = 0;
+  int prints_unchecked_ = 0;
 };
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The real binary on a pseudo-terminal and through pipes: raw mode and its restoration, key
 // decoding, drawing as a terminal emulator sees it, and the plain transcript.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -11,6 +15,7 @@
 
 namespace {
 
+using console::testing::PipedProgram;
 using console::testing::PipeResult;
 using console::testing::PtyOptions;
 using console::testing::PtyProgram;
@@ -100,7 +105,7 @@ TEST(TerminalE2e, CtrlCBreaksAndAKeyEnds) {
 }
 
 TEST(TerminalE2e, SignalsGiveTheTerminalBack) {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+  for (int sig : {SIGTERM, SIGINT, SIGQUIT}) {
     PtyProgram p(PROGRAM_BINARY);
     ASSERT_TRUE(p.wait_for("sein? ")) << p.screen_text();
     EXPECT_NE(p.stty_after(), p.stty_before()) << "raw mode while running";
@@ -159,5 +164,251 @@ TEST(TerminalE2e, PipedInputEndingEarlyEndsInOrder) {
   EXPECT_NE(again.output.find("Möchten Sie nochmal (j/n)? j\n\n  Berechnung"), std::string::npos)
       << again.output;
 }
+
+constexpr std::string_view kFirstPrompt = "  Wie hoch soll der Eingangswiderstand in kΩ sein? ";
+constexpr std::string_view kTitle = "  Berechnung eines invertierenden Verstärkers mit OP-AMP";
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::size_t count_of(const std::string& text, std::string_view needle) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(needle); at != std::string::npos;
+       at = text.find(needle, at + needle.size()))
+    ++n;
+  return n;
+}
+
+// The terminal goes away: with SIGHUP as the program found it, and ignored (nohup), where
+// only the failing reads and writes tell.
+TEST(TerminalE2e, HangUpEndsInOrderAtOnce) {
+  for (bool ignored : {false, true}) {
+    SCOPED_TRACE(ignored ? "SIGHUP ignored" : "SIGHUP as found");
+    PtyOptions options;
+    if (ignored) options.ignored_signals = {SIGHUP};
+    PtyProgram p(PROGRAM_BINARY, options);
+    ASSERT_TRUE(p.wait_for(kFirstPrompt)) << p.screen_text();
+    const auto start = std::chrono::steady_clock::now();
+    p.hang_up();
+    ASSERT_TRUE(p.wait_exit(2));
+    EXPECT_LT(seconds_since(start), 0.5);
+    EXPECT_EQ(p.exit_status(), 0);
+  }
+}
+
+TEST(TerminalE2e, SighupFromOutsideEndsInOrderAndGivesTheTerminalBack) {
+  PtyProgram p(PROGRAM_BINARY);
+  answer(p, kFirstPrompt, "10\r");
+  ASSERT_TRUE(p.wait_for("Spannungsverstärkung sein? ")) << p.screen_text();
+  p.signal(SIGHUP);
+  ASSERT_TRUE(p.wait_exit(2)) << p.screen_text();
+  EXPECT_EQ(p.exit_status(), 0);
+  EXPECT_EQ(p.stty_after(), p.stty_before());
+  EXPECT_TRUE(p.cursor_visible());
+  // The screen stays as it was; nothing is cleared.
+  EXPECT_EQ(p.row(2), kTitle);
+  EXPECT_EQ(p.row(5), std::string(kFirstPrompt) + "10");
+}
+
+// Under nohup a SIGHUP does nothing: the dialogue goes on to its normal end.
+TEST(TerminalE2e, SignalIgnoredByTheParentStaysIgnored) {
+  PtyOptions options;
+  options.ignored_signals = {SIGHUP};
+  PtyProgram p(PROGRAM_BINARY, options);
+  ASSERT_TRUE(p.wait_for(kFirstPrompt)) << p.screen_text();
+  p.signal(SIGHUP);
+  EXPECT_FALSE(p.wait_exit(0.3));
+  p.send("10\r");
+  answer(p, "Spannungsverstärkung sein? ", "10\r");
+  answer(p, "Masse aus? ", "15\r");
+  ASSERT_TRUE(p.wait_for("Möchten Sie nochmal (j/n)? ")) << p.screen_text();
+  EXPECT_EQ(p.row(9), "  Der Gegenkopplungswiderstand hat 90 kΩ");
+  p.send("n\r");
+  ASSERT_TRUE(p.wait_exit()) << p.screen_text();
+  EXPECT_EQ(p.exit_status(), 0);
+  EXPECT_EQ(p.stty_after(), p.stty_before());
+}
+
+// `yes 5 | negamp | head -c1`: once the output cannot be written, the program ends at its next
+// read or print, quietly, with status 0.
+TEST(TerminalE2e, ReaderOfTheOutputGoneEndsInOrder) {
+  PipedProgram p(PROGRAM_BINARY);
+  std::string answers;
+  for (int i = 0; i < 2000; ++i) answers += "5\n";
+  p.send(answers.substr(0, 64));
+  ASSERT_TRUE(p.wait_for("sein?")) << p.output();
+  p.close_output();
+  const auto start = std::chrono::steady_clock::now();
+  while (!p.wait_exit(0.01) && seconds_since(start) < 2) p.send(answers, 0.05);
+  ASSERT_TRUE(p.wait_exit(0));
+  EXPECT_LT(seconds_since(start), 0.5);
+  EXPECT_EQ(p.exit_status(), 0);
+  EXPECT_EQ(p.error_output(), "");
+}
+
+// Ctrl-C on the keyboard while the screen goes to a pipe (`negamp | cat`): "*Break*" behind
+// the prompt in the transcript, the orderly end, status 0, the terminal as it was.
+TEST(TerminalE2e, CtrlCWithTheScreenRedirectedBreaks) {
+  PtyOptions options;
+  options.screen_to_pipe = true;
+  PtyProgram p(PROGRAM_BINARY, options);
+  ASSERT_TRUE(p.wait_for_piped(kFirstPrompt)) << p.piped_output();
+  p.send("12\x03");
+  ASSERT_TRUE(p.wait_exit(2)) << p.piped_output();
+  EXPECT_EQ(p.exit_status(), 0);
+  const std::string out = p.piped_output();
+  const std::string last = std::string(kFirstPrompt) + "*Break*\n";
+  ASSERT_GE(out.size(), last.size() + 1) << out;
+  EXPECT_EQ(out.substr(out.size() - last.size() - 1), "\n" + last);
+  EXPECT_EQ(out.find("Beliebige Taste"), std::string::npos);
+  EXPECT_EQ(p.stty_after(), p.stty_before());
+}
+
+// A SIGINT to a program on pipes is the same break.
+TEST(TerminalE2e, InterruptOnPipesBreaks) {
+  PipedProgram p(PROGRAM_BINARY);
+  p.send("10\n");
+  ASSERT_TRUE(p.wait_for("Spannungsverstärkung sein? ")) << p.output();
+  p.signal(SIGINT);
+  ASSERT_TRUE(p.wait_exit(2)) << p.output();
+  EXPECT_EQ(p.exit_status(), 0);
+  EXPECT_NE(p.output().find("\n  Wie hoch soll die Spannungsverstärkung sein? *Break*\n"),
+            std::string::npos)
+      << p.output();
+}
+
+// Stopped from outside and continued: while stopped the terminal has its own settings (where
+// the stop can be caught); on continuing the program takes raw mode again, redraws the whole
+// screen over what the shell wrote, and the question goes on.
+TEST(TerminalE2e, StopAndContinueGoOnWithTheQuestion) {
+  for (int stop : {SIGTSTP, SIGSTOP}) {
+    SCOPED_TRACE(stop == SIGTSTP ? "SIGTSTP" : "SIGSTOP");
+    PtyOptions options;
+    options.job_control = true;
+    PtyProgram p(PROGRAM_BINARY, options);
+    answer(p, kFirstPrompt, "10\r");
+    ASSERT_TRUE(p.wait_for("Spannungsverstärkung sein? ")) << p.screen_text();
+    p.send("1");
+    ASSERT_TRUE(p.wait_for("Spannungsverstärkung sein? 1")) << p.screen_text();
+    p.signal(stop);
+    ASSERT_TRUE(p.wait_stopped()) << p.screen_text();
+    if (stop == SIGTSTP) {
+      EXPECT_EQ(p.stty_after(), p.stty_before());
+      EXPECT_TRUE(p.cursor_visible());
+    }
+    p.shell_takes_terminal("\x1b[H\x1b[2J[1]+  Stopped\r\n$ fg\r\n");
+    p.signal(SIGCONT);
+    ASSERT_TRUE(p.wait_for(kTitle)) << p.screen_text();
+    ASSERT_TRUE(p.wait_for("Spannungsverstärkung sein? 1")) << p.screen_text();
+    EXPECT_NE(p.stty_after(), p.stty_before()) << "raw mode again";
+    EXPECT_EQ(p.row(1), "");
+    EXPECT_EQ(p.row(5), std::string(kFirstPrompt) + "10");
+    EXPECT_EQ(p.row(6), "  Wie hoch soll die Spannungsverstärkung sein? 1");
+    EXPECT_EQ(p.cursor_row(), 6);
+    EXPECT_EQ(p.cursor_col(), 49);
+    // The typed line goes on: a second digit, Enter, and the next question.
+    p.send("0\r");
+    answer(p, "Masse aus? ", "15\r");
+    ASSERT_TRUE(p.wait_for("Möchten Sie nochmal (j/n)? ")) << p.screen_text();
+    EXPECT_EQ(p.row(9), "  Der Gegenkopplungswiderstand hat 90 kΩ");
+    p.send("n\r");
+    ASSERT_TRUE(p.wait_exit()) << p.screen_text();
+    EXPECT_EQ(p.exit_status(), 0);
+    EXPECT_EQ(p.stty_after(), p.stty_before());
+  }
+}
+
+// The program's peak memory for a short piped session, the yardstick for the endless inputs
+// below (a sanitizer build needs more of its own).
+long baseline_rss_kib() {
+  const PipeResult r = run_with_pipes(PROGRAM_BINARY, "10\n10\n15\nn\n");
+  EXPECT_GT(r.max_rss_kib, 0);
+  return r.max_rss_kib;
+}
+
+// Far less than any of the 16 MiB lines below would need if they were kept.
+constexpr long kEndlessInputAllowanceKib = 4 * 1024;
+
+// A piped line without an end keeps only what a line may hold (255 characters); memory stays
+// small, and the line, once ended, is an answer like any other.
+TEST(TerminalE2e, EndlessPipedLineKeepsItsFirst255Characters) {
+  const long baseline = baseline_rss_kib();
+  PipedProgram p(PROGRAM_BINARY);
+  const std::string chunk(1 << 20, '7');
+  for (int i = 0; i < 16; ++i) ASSERT_EQ(p.send(chunk), chunk.size());
+  const long peak = p.peak_rss_kib();
+  EXPECT_GT(peak, 0);
+  EXPECT_LT(peak, baseline + kEndlessInputAllowanceKib) << "KiB for a 16 MiB line";
+  p.send("\n10\n10\n15\nn\n");
+  p.close_input();
+  ASSERT_TRUE(p.wait_exit()) << p.output();
+  EXPECT_EQ(p.exit_status(), 0);
+  // 255 sevens, far too many for a single: the overflow, and the question again.
+  EXPECT_EQ(std::count(p.output().begin(), p.output().end(), '7'), 255);
+  EXPECT_NE(p.output().find("\n\nÜberlauf\n" + std::string(kFirstPrompt) + "10\n"),
+            std::string::npos)
+      << p.output();
+  EXPECT_NE(p.output().find("\n  Der Gegenkopplungswiderstand hat 90 kΩ\n"), std::string::npos);
+}
+
+TEST(TerminalE2e, EndlessInputFromDevZeroKeepsMemorySmall) {
+  const long baseline = baseline_rss_kib();
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int zero = open("/dev/zero", O_RDONLY);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(zero, 0);
+    dup2(null, 1);
+    setsid();
+    execl(PROGRAM_BINARY, PROGRAM_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  int st = 0;
+  EXPECT_EQ(waitpid(pid, &st, WNOHANG), 0) << "still reading its first line";
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
+  long peak = -1;
+  if (FILE* f = std::fopen(path, "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1) break;
+    std::fclose(f);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &st, 0);
+  EXPECT_GT(peak, 0);
+  EXPECT_LT(peak, baseline + kEndlessInputAllowanceKib) << "KiB after reading /dev/zero";
+}
+
+#ifdef HYSTRIG_BINARY
+// Nobody hears a transcript: hystrig's repeated search with its sweeps (about 18 s of tones on
+// a terminal) runs without waiting.
+TEST(TerminalE2e, RedirectedRunWaitsForNoTones) {
+  const auto start = std::chrono::steady_clock::now();
+  const PipeResult r = run_with_pipes(HYSTRIG_BINARY, "45\n44.9\n.9\nn\n50\n.6\nk\nn\n", 20);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_LT(seconds_since(start), 1.5);
+  EXPECT_EQ(count_of(r.output, "Der gemeinsame Emitterwiderstand hat"), 30u);
+}
+#endif
+
+#ifdef CCSTAGE_BINARY
+// Nor the bells: ten refused answers cost no time, and the transcript has no bell character.
+TEST(TerminalE2e, RedirectedRunWaitsForNoBells) {
+  std::string input;
+  for (int i = 0; i < 10; ++i) input += "1.99\n";
+  input += "12\n10\n100\nn\n";
+  const auto start = std::chrono::steady_clock::now();
+  const PipeResult r = run_with_pipes(CCSTAGE_BINARY, input, 20);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_LT(seconds_since(start), 1.0);
+  EXPECT_EQ(count_of(r.output, "!!! ZU KLEIN !!!"), 10u) << r.output;
+  EXPECT_EQ(r.output.find('\a'), std::string::npos);
+  EXPECT_NE(r.output.find("Pv= 60 mW"), std::string::npos) << r.output;
+}
+#endif
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -84,6 +85,10 @@ struct PtyProgram::State {
   std::size_t received = 0;
   std::string before;
   std::string after;
+  struct termios before_termios {};
+  int screen_pipe = -1;  // the reading end when the screen goes to a pipe
+  std::string piped;
+  pid_t program = -1;  // the program itself (pid is its shell-like parent with job control)
 
   static void output(const char* s, size_t len, void* user) {
     // The terminal's answers (the cursor position report) go back to the program.
@@ -105,15 +110,30 @@ struct PtyProgram::State {
 
   // Reads what the program wrote, waiting up to `seconds` for the first bytes.
   bool read_some(double seconds) {
-    struct pollfd pfd = {master, POLLIN, 0};
-    const int ready = poll(&pfd, 1, static_cast<int>(seconds * 1000));
-    if (ready <= 0 || !(pfd.revents & POLLIN)) return false;
+    struct pollfd fds[2] = {{master, POLLIN, 0}, {screen_pipe, POLLIN, 0}};
+    const int ready = poll(fds, 2, static_cast<int>(seconds * 1000));
+    if (ready <= 0) return false;
+    bool got = false;
     char buf[8192];
-    const ssize_t n = read(master, buf, sizeof buf);
-    if (n <= 0) return false;
-    received += static_cast<std::size_t>(n);
-    vterm_input_write(vt, buf, static_cast<size_t>(n));
-    return true;
+    if (fds[1].revents & (POLLIN | POLLHUP)) {
+      const ssize_t n = read(screen_pipe, buf, sizeof buf);
+      if (n > 0) {
+        piped.append(buf, static_cast<std::size_t>(n));
+        got = true;
+      } else {
+        close(screen_pipe);
+        screen_pipe = -1;
+      }
+    }
+    if (fds[0].revents & POLLIN) {
+      const ssize_t n = read(master, buf, sizeof buf);
+      if (n > 0) {
+        received += static_cast<std::size_t>(n);
+        vterm_input_write(vt, buf, static_cast<size_t>(n));
+        got = true;
+      }
+    }
+    return got;
   }
 
   void drain() {
@@ -129,7 +149,7 @@ struct PtyProgram::State {
       drain();
       exited = true;
       status = decode_status(st);
-      after = stty_text(slave);
+      if (slave >= 0) after = stty_text(slave);
     }
     return exited;
   }
@@ -155,6 +175,13 @@ PtyProgram::PtyProgram(const std::string& binary, PtyOptions options)
   fcntl(s.master, F_SETFD, FD_CLOEXEC);
   fcntl(s.slave, F_SETFD, FD_CLOEXEC);
   s.before = stty_text(s.slave);
+  tcgetattr(s.slave, &s.before_termios);
+  int screen_pipe[2] = {-1, -1};
+  if (options.screen_to_pipe && pipe2(screen_pipe, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+  s.screen_pipe = screen_pipe[0];
+  int report[2] = {-1, -1};
+  if (options.job_control && pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
 
   s.vt = vterm_new(options.rows, options.cols);
   vterm_set_utf8(s.vt, 1);
@@ -190,28 +217,60 @@ PtyProgram::PtyProgram(const std::string& binary, PtyOptions options)
     setsid();
     ioctl(s.slave, TIOCSCTTY, 0);
     dup2(s.slave, 0);
-    dup2(s.slave, 1);
+    dup2(screen_pipe[1] >= 0 ? screen_pipe[1] : s.slave, 1);
     dup2(s.slave, 2);
-    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGWINCH}) ::signal(sig, SIG_DFL);
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGWINCH, SIGTSTP, SIGCONT, SIGTTOU})
+      ::signal(sig, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (options.job_control) {
+      // The shell's part: the program becomes the terminal's foreground job; this process
+      // waits for it and passes its end on.
+      const pid_t job = fork();
+      if (job == 0) {
+        setpgid(0, 0);
+        ::signal(SIGTTOU, SIG_IGN);
+        tcsetpgrp(0, getpid());
+        ::signal(SIGTTOU, SIG_DFL);
+      } else {
+        if (job > 0) setpgid(job, job);
+        ssize_t ignored = write(report[1], &job, sizeof job);
+        (void)ignored;
+        int st = 0;
+        while (waitpid(job, &st, 0) < 0 && errno == EINTR) {
+        }
+        _exit(WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st));
+      }
+    }
+    for (int sig : options.ignored_signals) ::signal(sig, SIG_IGN);
     char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
     execve(binary.c_str(), argv, envp.data());
     _exit(127);
+  }
+  if (screen_pipe[1] >= 0) close(screen_pipe[1]);
+  s.program = s.pid;
+  if (options.job_control) {
+    close(report[1]);
+    pid_t job = -1;
+    if (read(report[0], &job, sizeof job) == sizeof job && job > 0) s.program = job;
+    close(report[0]);
   }
 }
 
 PtyProgram::~PtyProgram() {
   State& s = *state_;
   if (!s.exited && s.pid > 0) {
+    if (s.program != s.pid && s.program > 0) kill(s.program, SIGKILL);
     kill(s.pid, SIGKILL);
     int st = 0;
     waitpid(s.pid, &st, 0);
   }
+  if (s.program != s.pid && s.program > 0) kill(s.program, SIGKILL);
   if (s.vt) vterm_free(s.vt);
   if (s.master >= 0) close(s.master);
   if (s.slave >= 0) close(s.slave);
+  if (s.screen_pipe >= 0) close(s.screen_pipe);
 }
 
 void PtyProgram::send(std::string_view bytes) {
@@ -324,7 +383,7 @@ std::size_t PtyProgram::bytes_received() const { return state_->received; }
 
 std::string PtyProgram::stty_before() const { return state_->before; }
 std::string PtyProgram::stty_after() const {
-  return state_->exited ? state_->after : stty_text(state_->slave);
+  return state_->exited || state_->slave < 0 ? state_->after : stty_text(state_->slave);
 }
 
 void PtyProgram::resize(int rows, int cols) {
@@ -340,10 +399,77 @@ void PtyProgram::resize(int rows, int cols) {
 }
 
 void PtyProgram::signal(int sig) {
-  if (!state_->exited) kill(state_->pid, sig);
+  if (!state_->exited) kill(state_->program, sig);
 }
 
-pid_t PtyProgram::pid() const { return state_->pid; }
+pid_t PtyProgram::pid() const { return state_->program; }
+
+std::string PtyProgram::piped_output() {
+  state_->drain();
+  return state_->piped;
+}
+
+bool PtyProgram::wait_for_piped(std::string_view utf8, double seconds) {
+  const auto start = SteadyClock::now();
+  for (;;) {
+    state_->drain();
+    if (state_->piped.find(utf8) != std::string::npos) return true;
+    if (seconds_since(start) >= seconds || state_->check_exit()) {
+      state_->drain();
+      return state_->piped.find(utf8) != std::string::npos;
+    }
+    state_->read_some(0.02);
+  }
+}
+
+void PtyProgram::hang_up() {
+  State& s = *state_;
+  s.drain();
+  if (s.slave >= 0) {
+    s.after = stty_text(s.slave);
+    close(s.slave);
+    s.slave = -1;
+  }
+  if (s.master >= 0) {
+    close(s.master);
+    s.master = -1;
+  }
+}
+
+namespace {
+
+// The state letter of /proc/PID/stat ('T' when stopped); 0 when it cannot be read.
+char process_state(pid_t pid) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  FILE* f = std::fopen(path, "r");
+  if (!f) return 0;
+  char buf[512] = {};
+  const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  const char* paren = std::strrchr(buf, ')');
+  if (n == 0 || !paren || paren[1] == 0) return 0;
+  return paren[2];
+}
+
+}  // namespace
+
+bool PtyProgram::wait_stopped(double seconds) {
+  const auto start = SteadyClock::now();
+  for (;;) {
+    state_->drain();
+    if (process_state(state_->program) == 'T') return true;
+    if (seconds_since(start) >= seconds || state_->check_exit()) return false;
+    state_->read_some(0.01);
+  }
+}
+
+void PtyProgram::shell_takes_terminal(std::string_view output) {
+  State& s = *state_;
+  s.drain();
+  vterm_input_write(s.vt, output.data(), output.size());
+  tcsetattr(s.slave, TCSANOW, &s.before_termios);
+}
 
 PipeResult run_with_pipes(const std::string& binary, std::string_view input, double timeout) {
   PipeResult result;
@@ -408,7 +534,10 @@ PipeResult run_with_pipes(const std::string& binary, std::string_view input, dou
   close(from_child);
   int st = 0;
   pid_t r = 0;
-  while (seconds_since(start) < timeout && (r = waitpid(pid, &st, WNOHANG)) == 0) usleep(5000);
+  struct rusage usage {};
+  while (seconds_since(start) < timeout && (r = wait4(pid, &st, WNOHANG, &usage)) == 0)
+    usleep(5000);
+  result.max_rss_kib = usage.ru_maxrss;
   if (r != pid) {
     kill(pid, SIGKILL);
     waitpid(pid, &st, 0);
@@ -418,6 +547,152 @@ PipeResult run_with_pipes(const std::string& binary, std::string_view input, dou
   }
   sigaction(SIGPIPE, &old, nullptr);
   return result;
+}
+
+PipedProgram::PipedProgram(const std::string& binary, std::vector<int> ignored_signals) {
+  int in_pipe[2], out_pipe[2], err_pipe[2];
+  if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0 ||
+      pipe2(err_pipe, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    setsid();  // no controlling terminal: only the pipes
+    dup2(in_pipe[0], 0);
+    dup2(out_pipe[1], 1);
+    dup2(err_pipe[1], 2);
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(sig, SIG_DFL);
+    for (int sig : ignored_signals) ::signal(sig, SIG_IGN);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+    execv(binary.c_str(), argv);
+    _exit(127);
+  }
+  close(in_pipe[0]);
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  to_child_ = in_pipe[1];
+  from_child_ = out_pipe[0];
+  errors_ = err_pipe[0];
+  fcntl(to_child_, F_SETFL, O_NONBLOCK);
+  // The test must not die when the program stops reading.
+  ::signal(SIGPIPE, SIG_IGN);
+}
+
+PipedProgram::~PipedProgram() {
+  if (!exited_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    int st = 0;
+    waitpid(pid_, &st, 0);
+  }
+  for (int fd : {to_child_, from_child_, errors_})
+    if (fd >= 0) close(fd);
+}
+
+void PipedProgram::read_available(int timeout_ms) {
+  struct pollfd fds[2] = {{from_child_, POLLIN, 0}, {errors_, POLLIN, 0}};
+  if (poll(fds, 2, timeout_ms) <= 0) return;
+  char buf[65536];
+  if (fds[0].revents & (POLLIN | POLLHUP)) {
+    const ssize_t n = read(from_child_, buf, sizeof buf);
+    if (n > 0) {
+      output_.append(buf, static_cast<std::size_t>(n));
+    } else {
+      close(from_child_);
+      from_child_ = -1;
+    }
+  }
+  if (fds[1].revents & (POLLIN | POLLHUP)) {
+    const ssize_t n = read(errors_, buf, sizeof buf);
+    if (n > 0) {
+      error_output_.append(buf, static_cast<std::size_t>(n));
+    } else {
+      close(errors_);
+      errors_ = -1;
+    }
+  }
+}
+
+std::size_t PipedProgram::send(std::string_view bytes, double seconds) {
+  const auto start = SteadyClock::now();
+  std::size_t done = 0;
+  while (done < bytes.size() && to_child_ >= 0 && seconds_since(start) < seconds) {
+    const ssize_t n = write(to_child_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+    struct pollfd fds[3] = {
+        {to_child_, POLLOUT, 0}, {from_child_, POLLIN, 0}, {errors_, POLLIN, 0}};
+    poll(fds, 3, 10);
+    if (fds[1].revents || fds[2].revents) read_available(0);
+  }
+  return done;
+}
+
+void PipedProgram::close_input() {
+  if (to_child_ >= 0) close(to_child_);
+  to_child_ = -1;
+}
+
+bool PipedProgram::wait_for(std::string_view utf8, double seconds) {
+  const auto start = SteadyClock::now();
+  while (output_.find(utf8) == std::string::npos) {
+    if (seconds_since(start) >= seconds || from_child_ < 0) return false;
+    read_available(10);
+  }
+  return true;
+}
+
+void PipedProgram::close_output() {
+  if (from_child_ >= 0) close(from_child_);
+  from_child_ = -1;
+}
+
+void PipedProgram::signal(int sig) {
+  if (!exited_) kill(pid_, sig);
+}
+
+bool PipedProgram::wait_exit(double seconds) {
+  const auto start = SteadyClock::now();
+  while (!exited_) {
+    int st = 0;
+    struct rusage usage {};
+    if (wait4(pid_, &st, WNOHANG, &usage) == pid_) {
+      exited_ = true;
+      status_ = decode_status(st);
+      max_rss_kib_ = usage.ru_maxrss;
+      break;
+    }
+    if (seconds_since(start) >= seconds) return false;
+    if (from_child_ >= 0 || errors_ >= 0)
+      read_available(5);
+    else
+      usleep(5000);
+  }
+  while (from_child_ >= 0 || errors_ >= 0) read_available(0);
+  return true;
+}
+
+long PipedProgram::peak_rss_kib() const {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid_));
+  FILE* f = std::fopen(path, "r");
+  if (!f) return -1;
+  char line[256];
+  long kib = -1;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+  std::fclose(f);
+  return kib;
+}
+
+std::string PipedProgram::error_output() {
+  read_available(0);
+  return error_output_;
 }
 
 }  // namespace console::testing

@@ -17,6 +17,14 @@ struct PtyOptions {
   int cols = 80;
   // "NAME=value" sets (or replaces) a variable for the program; a bare "NAME" removes it.
   std::vector<std::string> env_extra;
+  // The screen (standard output) goes to a pipe that the test reads, as in `program | cat`;
+  // the keyboard and standard error stay on the terminal.
+  bool screen_to_pipe = false;
+  // Signals the program inherits as ignored, as under nohup.
+  std::vector<int> ignored_signals;
+  // The program runs as a job of a shell-like parent in the same session, so that a stop
+  // signal stops it (a session leader's own group would ignore it).
+  bool job_control = false;
 };
 
 class PtyProgram {
@@ -58,6 +66,17 @@ class PtyProgram {
   // Reads whatever the program has written so far, without waiting.
   void pump(double seconds = 0);
 
+  // With `screen_to_pipe`: what arrived on the pipe so far, and a wait for a text there.
+  std::string piped_output();
+  bool wait_for_piped(std::string_view utf8, double seconds = 10);
+  // The terminal goes away (its master side is closed), as when a terminal window is closed.
+  void hang_up();
+  // Waits until the program is stopped (by a stop signal).
+  bool wait_stopped(double seconds = 10);
+  // What a shell does while a job is stopped: it writes to the terminal and sets the
+  // terminal's settings back to those from before the program started.
+  void shell_takes_terminal(std::string_view output);
+
   struct State;
 
  private:
@@ -67,9 +86,52 @@ class PtyProgram {
 struct PipeResult {
   std::string output;
   int status = -1;
+  long max_rss_kib = 0;  // the program's peak memory
 };
 
 // Runs the program with stdin and stdout as pipes (stderr goes to the test's stderr).
 PipeResult run_with_pipes(const std::string& binary, std::string_view input, double timeout = 10);
+
+// A program on plain pipes, driven step by step: input written while output is read, the
+// reader that goes away, signals.
+class PipedProgram {
+ public:
+  explicit PipedProgram(const std::string& binary, std::vector<int> ignored_signals = {});
+  ~PipedProgram();
+  PipedProgram(const PipedProgram&) = delete;
+  PipedProgram& operator=(const PipedProgram&) = delete;
+
+  // Writes as much of the bytes as the pipe takes within `seconds`, reading output meanwhile;
+  // returns how many were written.
+  std::size_t send(std::string_view bytes, double seconds = 10);
+  void close_input();
+  // Reads the output for up to `seconds` or until the text has arrived.
+  bool wait_for(std::string_view utf8, double seconds = 10);
+  const std::string& output() const { return output_; }
+  // Stops reading the output and closes the pipe's reading end.
+  void close_output();
+  void signal(int sig);
+  bool wait_exit(double seconds = 10);
+  int exit_status() const { return status_; }
+  long max_rss_kib() const { return max_rss_kib_; }
+  // The program's peak memory so far, while it runs.
+  long peak_rss_kib() const;
+  // What the program wrote to standard error.
+  std::string error_output();
+  pid_t pid() const { return pid_; }
+
+ private:
+  void read_available(int timeout_ms);
+
+  pid_t pid_ = -1;
+  int to_child_ = -1;
+  int from_child_ = -1;
+  int errors_ = -1;
+  std::string output_;
+  std::string error_output_;
+  bool exited_ = false;
+  int status_ = -1;
+  long max_rss_kib_ = 0;
+};
 
 }  // namespace console::testing
