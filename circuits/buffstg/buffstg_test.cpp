@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "console/testing/pty_checks.hpp"
 #include "console/testing/pty_terminal.hpp"
 #include "console/testing/session.hpp"
 
@@ -12,6 +13,10 @@ void buffstg_main();
 
 namespace {
 
+using console::testing::colors_from;
+using console::testing::ended_cleared;
+using console::testing::error_stop_ends;
+using console::testing::exits_cleared;
 using console::testing::find_row;
 using console::testing::PtyProgram;
 using console::testing::Session;
@@ -63,16 +68,22 @@ TEST(BuffstgDialogue, ColoursOnTheCyanScreen) {
   Session s("buffstg", programs::buffstg_main);
   answer_stage(s, "12", "100", "1");
   s.line("10");
+  // The clear leaves black on cyan; every printed row keeps its colour up to the end of what was
+  // printed there, the typed answers and the number's trailing blank included.
+  const std::string black(80, '0');
+  for (int r = 1; r <= 24; ++r) EXPECT_EQ(s.background_row(r), std::string(80, '3')) << r;
   struct Expect {
-    int row, col, fg;
+    int row, fg, width;
   };
   for (const Expect e :
-       {Expect{2, 2, 0}, Expect{4, 9, 1}, Expect{8, 28, 4}, Expect{10, 8, 4}, Expect{12, 2, 4},
-        Expect{14, 2, 1}, Expect{15, 2, 1}, Expect{16, 2, 1}, Expect{18, 3, 1}}) {
-    EXPECT_EQ(s.cell(e.row, e.col).fg, e.fg) << "row " << e.row << " col " << e.col;
-    EXPECT_EQ(s.cell(e.row, e.col).bg, 3) << "row " << e.row << " col " << e.col;
+       {Expect{2, 0, 0}, Expect{4, 1, 51}, Expect{5, 1, 52}, Expect{6, 1, 50}, Expect{8, 4, 64},
+        Expect{9, 4, 64}, Expect{10, 4, 59}, Expect{12, 4, 39}, Expect{14, 1, 64},
+        Expect{15, 1, 42}, Expect{16, 1, 62}, Expect{18, 1, 29}}) {
+    EXPECT_EQ(s.foreground_row(e.row),
+              e.width == 0 ? black : colors_from({{1, e.fg}, {e.width + 1, 0}}))
+        << "row " << e.row;
   }
-  EXPECT_EQ(s.cell(24, 80).bg, 3);
+  for (int r : {1, 3, 7, 11, 13, 17, 19, 24}) EXPECT_EQ(s.foreground_row(r), black) << r;
 }
 
 TEST(BuffstgDialogue, ZeroLoadLeavesOnlyTheBaseEmitterResistance) {
@@ -93,11 +104,9 @@ TEST(BuffstgDialogue, StopsBeforeAnyResultOnAZeroDivisor) {
         Case{"12", "-1", "1", "Division durch Null"}}) {
     Session s("buffstg", programs::buffstg_main);
     answer_stage(s, c.ub, c.b, c.ic);
-    const int r = find_row(s, std::string(c.message) + " in Modul BUFFSTG  an Adresse ");
-    EXPECT_GT(r, 0) << c.ub << " " << c.b << " " << c.ic << "\n" << s.dump();
+    SCOPED_TRACE(std::string(c.ub) + " " + c.b + " " + c.ic);
     EXPECT_EQ(find_row(s, "Der Emitterwiderstand hat"), 0) << s.dump();
-    s.type("x");
-    EXPECT_TRUE(s.ended());
+    EXPECT_TRUE(error_stop_ends(s, c.message, "BUFFSTG"));
   }
 }
 
@@ -107,10 +116,8 @@ TEST(BuffstgDialogue, LoadCancellingTheEmitterResistorStops) {
   answer_stage(s, "12", "1", "1");
   EXPECT_EQ(s.row(8), "                           Der Emitterwiderstand hat 2.9 kΩ");
   s.line("-2.9");
-  EXPECT_GT(find_row(s, "Division durch Null in Modul BUFFSTG  an Adresse "), 0) << s.dump();
   EXPECT_EQ(find_row(s, "bei belastetem Ausgang"), 0) << s.dump();
-  s.type("x");
-  EXPECT_TRUE(s.ended());
+  EXPECT_TRUE(error_stop_ends(s, "Division durch Null", "BUFFSTG"));
 }
 
 TEST(BuffstgDialogue, OnlyLowerNEnds) {
@@ -129,11 +136,7 @@ TEST(BuffstgDialogue, OnlyLowerNEnds) {
   answer_stage(s, "12", "100", "1");
   s.line("10");
   s.line("n");
-  ASSERT_TRUE(s.ended());
-  for (int r = 1; r <= 25; ++r) EXPECT_EQ(s.row(r), "") << "row " << r;
-  EXPECT_EQ(s.cell(1, 1).fg, 7);
-  EXPECT_EQ(s.cell(1, 1).bg, 0);
-  EXPECT_EQ(s.cell(24, 80).bg, 0);
+  EXPECT_TRUE(ended_cleared(s));
   EXPECT_TRUE(s.commands().empty());
 }
 
@@ -155,10 +158,7 @@ TEST(BuffstgBinary, OnePassAndTheEndOnATerminal) {
   EXPECT_EQ(p.fg(8, 28), 1);  // red
 
   p.send("n\r");
-  ASSERT_TRUE(p.wait_exit()) << p.screen_text();
-  EXPECT_EQ(p.exit_status(), 0);
-  for (int r = 1; r <= 24; ++r) EXPECT_EQ(p.row(r), "") << "row " << r << "\n" << p.screen_text();
-  EXPECT_EQ(p.stty_after(), p.stty_before());
+  EXPECT_TRUE(exits_cleared(p));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/testing/pty_checks.hpp"
 #include "console/testing/pty_terminal.hpp"
 #include "console/testing/session.hpp"
 
@@ -247,6 +248,14 @@ TEST_F(HystrigTest, MainPathResultsSweepAndSchematic) {
                                  kAskStart + "?"}))
       << s.dump();
   expect_sweep(s);  // the schematic plays nothing more
+  // The lines without a value end in blanks, as printed.
+  for (const std::string line : {"                │                   ├──────o    ",
+                                 "               │C       R3         │E      o    ",
+                                 "    o──█████──B│   T1               │      │    ",
+                                 "    o           █ R5                       │    ",
+                                 "    ┴           ┴                          ┴    "}) {
+    EXPECT_EQ(console::testing::last_printed_line(s, line), line);
+  }
 
   s.line("n");
   EXPECT_TRUE(s.ended());
@@ -414,18 +423,20 @@ int occurrences(const std::string& text, const std::string& needle) {
 
 const std::string kWaitNotice = "                      B I T T E   W A R T E N  ";
 
-TEST(HystrigBinary, PipedTranscriptShowsEveryStepOfTheDescent) {
+// The progress line is rewritten in place at every step; the transcript carries it once, as it
+// stood when the descent left it.
+TEST(HystrigBinary, PipedTranscriptShowsTheDescentOnceAsItEnded) {
   const auto result = run_with_pipes(PROGRAM_BINARY, "12\n5\n3\nn\n8\n5\nn\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(occurrences(result.output, kWaitNotice), 1);
   // The last step: R5, R2 and IC2 in their zones from column 3; IC2 fills its zone, so the
   // count stands one zone further on, at column 57.
-  EXPECT_NE(result.output.find("\n 855.2226    1491.667      5.027931E-03 " + std::string(14, ' ') +
-                               " 394 \n"),
-            std::string::npos)
+  EXPECT_EQ(occurrences(result.output, "\n 855.2226    1491.667      5.027931E-03 " +
+                                           std::string(14, ' ') + " 394 \n"),
+            1)
       << result.output;
-  EXPECT_NE(result.output.find("\n 49499 "), std::string::npos) << "the first step is shown";
-  EXPECT_EQ(occurrences(result.output, " 393 \n"), 1);
+  EXPECT_EQ(occurrences(result.output, " 49499 "), 0) << "the first step is not kept";
+  EXPECT_EQ(occurrences(result.output, " 393 \n"), 0);
   EXPECT_EQ(occurrences(result.output, " 395 \n"), 0);
   EXPECT_NE(result.output.find("Der gemeinsame Emitterwiderstand hat 855.2226 Ohm."),
             std::string::npos);
@@ -467,11 +478,9 @@ TEST(HystrigBinary, OnePassAndTheSchematicOnATerminal) {
   EXPECT_EQ(p.row(14), "    │           │      npn-Transistoren    │   R5 = 855.2226 Ω");
   EXPECT_EQ(p.row(18), " IcT1 = 2.689358 mA    IcT2 = 5.027931 mA");
   p.send("n\r");
-  ASSERT_TRUE(p.wait_exit()) << p.screen_text();
-  EXPECT_EQ(p.exit_status(), 0);
+  ASSERT_TRUE(console::testing::exits_in_order(p));
   EXPECT_EQ(p.row(14), "    │           │      npn-Transistoren    │   R5 = 855.2226 Ω")
       << "the screen is left as it was";
-  EXPECT_EQ(p.stty_after(), p.stty_before());
 }
 
 }  // namespace

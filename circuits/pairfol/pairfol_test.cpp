@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/testing/pty_checks.hpp"
 #include "console/testing/pty_terminal.hpp"
 #include "console/testing/session.hpp"
 
@@ -18,6 +19,10 @@ void pairfol_main();
 
 namespace {
 
+using console::testing::colors_from;
+using console::testing::ended_cleared;
+using console::testing::error_stop_ends;
+using console::testing::exits_cleared;
 using console::testing::find_row;
 using console::testing::PtyProgram;
 using console::testing::Session;
@@ -74,18 +79,27 @@ TEST(PairfolDialogue, ColoursOnTheBlueScreen) {
   Session s("pairfol", programs::pairfol_main);
   answer_design(s, "12", "10", "100", "50");
 
+  // Background 9 shows as blue across the cleared window; row 25 stays black.
+  for (int r = 1; r <= 24; ++r) EXPECT_EQ(s.background_row(r), std::string(80, '1')) << r;
+  EXPECT_EQ(s.background_row(25), std::string(80, '0'));
+  // The clear leaves yellow (14), the colour of the questions. The title with its two trailing
+  // blanks, the rule with its one, the star rule and the prompt are light red (12), the results
+  // white up to the trailing blank of their numbers.
   struct Expect {
-    int row, col, fg;
+    int row, fg, width;
   };
   for (const Expect e :
-       {Expect{1, 11, 12}, Expect{2, 13, 12}, Expect{3, 21, 14}, Expect{6, 6, 14}, Expect{8, 2, 12},
-        Expect{10, 2, 15}, Expect{22, 64, 15}, Expect{24, 20, 12}}) {
-    EXPECT_EQ(s.cell(e.row, e.col).fg, e.fg) << "row " << e.row << " col " << e.col;
-    EXPECT_EQ(s.cell(e.row, e.col).bg, 1) << "row " << e.row << " col " << e.col;
+       {Expect{1, 12, 69}, Expect{2, 12, 67}, Expect{8, 12, 69}, Expect{10, 15, 67},
+        Expect{11, 15, 67}, Expect{12, 15, 69}, Expect{13, 15, 68}, Expect{14, 15, 73},
+        Expect{15, 15, 68}, Expect{16, 15, 72}, Expect{17, 15, 69}, Expect{18, 15, 73},
+        Expect{19, 15, 73}, Expect{20, 15, 73}, Expect{21, 15, 73}, Expect{22, 15, 68},
+        Expect{24, 12, 46}}) {
+    EXPECT_EQ(s.foreground_row(e.row), colors_from({{1, e.fg}, {e.width + 1, 14}}))
+        << "row " << e.row;
   }
-  // Background 9 shows as blue across the cleared window.
-  EXPECT_EQ(s.cell(7, 80).bg, 1);
-  EXPECT_EQ(s.cell(25, 1).bg, 0);
+  for (int r : {3, 4, 5, 6, 7, 9, 23}) {
+    EXPECT_EQ(s.foreground_row(r), std::string(80, 'e')) << "row " << r;
+  }
 }
 
 TEST(PairfolDialogue, InputResistanceGrowsWithEmitterResistorAndGains) {
@@ -118,12 +132,7 @@ TEST(PairfolDialogue, EndRunsTheFigureProgramThenClearsInNormalColours) {
   s.line("n");
   ASSERT_TRUE(s.ended()) << s.dump();
   EXPECT_EQ(s.commands(), std::vector<std::string>{"cpfigure"});
-  for (int r = 1; r <= 25; ++r) EXPECT_EQ(s.row(r), "") << "row " << r;
-  EXPECT_EQ(s.cell(1, 1).fg, 7);
-  EXPECT_EQ(s.cell(1, 1).bg, 0);
-  EXPECT_EQ(s.cell(24, 80).bg, 0);
-  EXPECT_EQ(s.cursor_row(), 1);
-  EXPECT_EQ(s.cursor_col(), 1);
+  EXPECT_TRUE(ended_cleared(s));
 }
 
 TEST(PairfolDialogue, ComputationStopsBeforeAnyResult) {
@@ -138,14 +147,10 @@ TEST(PairfolDialogue, ComputationStopsBeforeAnyResult) {
                        Case{"1E30", "1E-30", "100", "50", "Überlauf"}}) {
     Session s("pairfol", programs::pairfol_main);
     answer_design(s, c.ub, c.ic2, c.b1, c.b2);
-    const std::string stop = std::string(c.message) + " in Modul PAIRFOL  an Adresse ";
-    const int r = find_row(s, stop);
-    EXPECT_GT(r, 0) << c.ub << " " << c.ic2 << " " << c.b1 << " " << c.b2 << "\n" << s.dump();
+    SCOPED_TRACE(std::string(c.ub) + " " + c.ic2 + " " + c.b1 + " " + c.b2);
     EXPECT_EQ(find_row(s, "Emitterwiderstand"), 0) << s.dump();
     EXPECT_EQ(find_row(s, "****"), 0) << s.dump();
-    EXPECT_GT(find_row(s, "Beliebige Taste zum Fortsetzen drücken"), r);
-    s.type("x");
-    EXPECT_TRUE(s.ended());
+    EXPECT_TRUE(error_stop_ends(s, c.message, "PAIRFOL"));
     EXPECT_TRUE(s.commands().empty());
   }
 }
@@ -220,10 +225,7 @@ TEST(PairfolBinary, MissingFigureProgramStillEndsClearedWithStatusZero) {
   EXPECT_EQ(p.fg(1, 11), 9);  // light red
 
   p.send("n\r");
-  ASSERT_TRUE(p.wait_exit()) << p.screen_text();
-  EXPECT_EQ(p.exit_status(), 0);
-  for (int r = 1; r <= 24; ++r) EXPECT_EQ(p.row(r), "") << "row " << r << "\n" << p.screen_text();
-  EXPECT_EQ(p.stty_after(), p.stty_before());
+  EXPECT_TRUE(exits_cleared(p));
 }
 
 TEST(PairfolBinary, FigureProgramGetsTheTerminalInNormalMode) {
@@ -251,8 +253,7 @@ TEST(PairfolBinary, FigureProgramGetsTheTerminalInNormalMode) {
   EXPECT_NE(text.find(" icanon"), std::string::npos) << text;
   EXPECT_NE(text.find(" echo "), std::string::npos) << text;
   // What it left on the screen is cleared afterwards.
-  for (int r = 1; r <= 24; ++r) EXPECT_EQ(p.row(r), "") << "row " << r << "\n" << p.screen_text();
-  EXPECT_EQ(p.stty_after(), p.stty_before());
+  EXPECT_TRUE(exits_cleared(p));
 }
 
 TEST(PairfolBinary, RedirectedRunEndsAfterTheInterpreterReturns) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "console/testing/pty_checks.hpp"
 #include "console/testing/pty_terminal.hpp"
 #include "console/testing/session.hpp"
 
@@ -12,6 +13,10 @@ void shuntfb_main();
 
 namespace {
 
+using console::testing::colors_from;
+using console::testing::ended_cleared;
+using console::testing::error_stop_ends;
+using console::testing::exits_cleared;
 using console::testing::find_row;
 using console::testing::PtyProgram;
 using console::testing::Session;
@@ -63,14 +68,22 @@ TEST(ShuntfbDialogue, FirstPassTakesEighteenRows) {
 TEST(ShuntfbDialogue, ColoursOnBackgroundEight) {
   Session s("shuntfb", programs::shuntfb_main);
   answer_stage(s, "1", "12", "100");
+  // Background 8 shows as black everywhere. The clear leaves yellow (14); the texts in colour 3
+  // and the results in 15 reach as far as they were printed, trailing blanks included: the
+  // title's eight and the rule's one.
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(s.background_row(r), std::string(80, '0')) << r;
   struct Expect {
-    int row, col, fg;
+    int row, fg, width;
   };
-  for (const Expect e :
-       {Expect{2, 10, 3}, Expect{3, 2, 3}, Expect{6, 2, 3}, Expect{8, 4, 14}, Expect{10, 2, 14},
-        Expect{12, 2, 3}, Expect{14, 3, 15}, Expect{16, 44, 15}, Expect{18, 5, 3}}) {
-    EXPECT_EQ(s.cell(e.row, e.col).fg, e.fg) << "row " << e.row << " col " << e.col;
-    EXPECT_EQ(s.cell(e.row, e.col).bg, 0) << "row " << e.row << " col " << e.col;
+  for (const Expect e : {Expect{2, 3, 65}, Expect{3, 3, 65}, Expect{4, 3, 69}, Expect{5, 3, 68},
+                         Expect{6, 3, 70}, Expect{12, 3, 69}, Expect{14, 15, 47},
+                         Expect{15, 15, 45}, Expect{16, 15, 49}, Expect{18, 3, 62}}) {
+    EXPECT_EQ(s.foreground_row(e.row), colors_from({{1, e.fg}, {e.width + 1, 14}}))
+        << "row " << e.row;
+  }
+  // The questions and their answers are in the clear's own yellow.
+  for (int r : {1, 7, 8, 9, 10, 11, 13, 17, 19, 24}) {
+    EXPECT_EQ(s.foreground_row(r), std::string(80, 'e')) << "row " << r;
   }
 }
 
@@ -81,7 +94,7 @@ TEST(ShuntfbDialogue, NewGainAloneIsPrintedBelowTheOldResults) {
   // No clearing, no empty line: the question stands right below the answer, in colour 3.
   EXPECT_EQ(s.row(18), std::string(kAgain) + " b");
   EXPECT_EQ(s.row(19), kAskGain);
-  EXPECT_EQ(s.cell(19, 2).fg, 3);
+  EXPECT_EQ(s.foreground_row(19), colors_from({{1, 3}, {61, 14}}));
   s.line("250");
 
   // Nine more lines after the first eighteen: the window has scrolled by three rows.
@@ -138,12 +151,9 @@ TEST(ShuntfbDialogue, StopsBeforeTheStarRule) {
         Case{"1", "12", "0", "Division durch Null"}}) {
     Session s("shuntfb", programs::shuntfb_main);
     answer_stage(s, c.ic, c.ub, c.b);
-    EXPECT_GT(find_row(s, std::string(c.message) + " in Modul SHUNTFB  an Adresse "), 0)
-        << c.ic << " " << c.ub << " " << c.b << "\n"
-        << s.dump();
+    SCOPED_TRACE(std::string(c.ic) + " " + c.ub + " " + c.b);
     EXPECT_EQ(find_row(s, "****"), 0) << s.dump();
-    s.type("x");
-    EXPECT_TRUE(s.ended());
+    EXPECT_TRUE(error_stop_ends(s, c.message, "SHUNTFB"));
   }
 }
 
@@ -152,9 +162,7 @@ TEST(ShuntfbDialogue, ZeroGainOnReentryStops) {
   answer_stage(s, "1", "12", "100");
   s.line("b");
   s.line("0");
-  EXPECT_GT(find_row(s, "Division durch Null in Modul SHUNTFB  an Adresse "), 0) << s.dump();
-  s.type("x");
-  EXPECT_TRUE(s.ended());
+  EXPECT_TRUE(error_stop_ends(s, "Division durch Null", "SHUNTFB"));
 }
 
 TEST(ShuntfbDialogue, UnlistedAnswersStartAClearedPass) {
@@ -174,11 +182,7 @@ TEST(ShuntfbDialogue, EndClearsInNormalColours) {
   Session s("shuntfb", programs::shuntfb_main);
   answer_stage(s, "1", "12", "100");
   s.line("n");
-  ASSERT_TRUE(s.ended());
-  for (int r = 1; r <= 25; ++r) EXPECT_EQ(s.row(r), "") << "row " << r;
-  EXPECT_EQ(s.cell(1, 1).fg, 7);
-  EXPECT_EQ(s.cell(1, 1).bg, 0);
-  EXPECT_EQ(s.cursor_row(), 1);
+  EXPECT_TRUE(ended_cleared(s));
 }
 
 TEST(ShuntfbBinary, PassReentryAndTheEndOnATerminal) {
@@ -199,10 +203,7 @@ TEST(ShuntfbBinary, PassReentryAndTheEndOnATerminal) {
   EXPECT_EQ(p.row(11), "  Rg in kOhm.............................: 524") << p.screen_text();
 
   p.send("n\r");
-  ASSERT_TRUE(p.wait_exit()) << p.screen_text();
-  EXPECT_EQ(p.exit_status(), 0);
-  for (int r = 1; r <= 24; ++r) EXPECT_EQ(p.row(r), "") << "row " << r << "\n" << p.screen_text();
-  EXPECT_EQ(p.stty_after(), p.stty_before());
+  EXPECT_TRUE(exits_cleared(p));
 }
 
 }  // namespace

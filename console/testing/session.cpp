@@ -1,8 +1,10 @@
 #include "console/testing/session.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 
 #include "console/text.hpp"
 
@@ -41,6 +43,8 @@ class Session::ScriptHost final : public Host, public Clock, public ToneSink {
         return line;
       }
       if (k.code == KeyCode::enter) return line;
+      // As on a real terminal whose lines are read whole: Ctrl-C breaks off.
+      if (k.code == KeyCode::interrupt) throw Interrupted{};
       if (k.code == KeyCode::character) line.push_back(static_cast<char>(k.ch));
     }
   }
@@ -121,8 +125,36 @@ class Session::ScriptHost final : public Host, public Clock, public ToneSink {
   std::vector<std::string> commands_;
 };
 
+class Session::PrintLog final : public ScreenObserver {
+ public:
+  explicit PrintLog(const Screen& screen) : screen_(screen) {}
+
+  void on_char(std::uint8_t ch) override {
+    if (!open_) lines_.emplace_back();
+    append_utf8(lines_.back(), ch);
+    open_ = true;
+    row_ = screen_.row();
+  }
+  void on_line_end() override {
+    if (!open_) lines_.emplace_back();
+    open_ = false;
+  }
+  void on_locate(int row, int) override {
+    if (row != row_) open_ = false;
+  }
+  void on_clear() override { open_ = false; }
+
+  const Screen& screen_;
+  std::vector<std::string> lines_;
+  bool open_ = false;
+  int row_ = 0;
+};
+
 Session::Session(std::string program_name, Routine routine, SessionOptions options)
-    : screen_(std::make_unique<Screen>()), host_(std::make_unique<ScriptHost>(options, *screen_)) {
+    : screen_(std::make_unique<Screen>()),
+      print_log_(std::make_unique<PrintLog>(*screen_)),
+      host_(std::make_unique<ScriptHost>(options, *screen_)) {
+  screen_->set_observer(print_log_.get());
   thread_ = std::thread([this, name = std::move(program_name), routine = std::move(routine)] {
     run_with_host(name, *screen_, *host_, routine);
     host_->mark_ended();
@@ -199,11 +231,7 @@ void Session::close_input() {
 
 bool Session::ended() const { return host_->ended(); }
 
-std::string Session::full_row(int r) const {
-  std::string out;
-  for (int c = 1; c <= Screen::kCols; ++c) append_utf8(out, screen_->at(r, c).ch);
-  return out;
-}
+std::string Session::full_row(int r) const { return full_row_text(*screen_, r); }
 
 std::string Session::row(int r) const { return row_text(*screen_, r); }
 
@@ -218,21 +246,14 @@ std::string Session::rows(int first, int last) const {
 
 const Cell& Session::cell(int r, int c) const { return screen_->at(r, c); }
 
-namespace {
-constexpr char kColorDigits[] = "0123456789abcdefghijklmnopqrstuv";
-}
-
 std::string Session::foreground_row(int r) const {
-  std::string out;
-  for (int c = 1; c <= Screen::kCols; ++c) out.push_back(kColorDigits[screen_->at(r, c).fg & 31]);
-  return out;
+  return console::testing::foreground_row(*screen_, r);
 }
 
 std::string Session::background_row(int r) const {
-  std::string out;
-  for (int c = 1; c <= Screen::kCols; ++c) out.push_back(kColorDigits[screen_->at(r, c).bg & 7]);
-  return out;
+  return console::testing::background_row(*screen_, r);
 }
+
 int Session::cursor_row() const { return screen_->row(); }
 int Session::cursor_col() const { return screen_->col(); }
 
@@ -248,10 +269,33 @@ std::string Session::dump() const {
   return out;
 }
 
+const std::vector<std::string>& Session::printed_lines() const { return print_log_->lines_; }
 const std::vector<ToneRecord>& Session::tones() const { return host_->tones_; }
 const std::vector<double>& Session::bells() const { return host_->bells_; }
 const std::vector<std::string>& Session::commands() const { return host_->commands_; }
 const Screen& Session::screen_at_bell(std::size_t i) const { return host_->bell_screens_.at(i); }
+
+namespace {
+constexpr char kColorDigits[] = "0123456789abcdefghijklmnopqrstuv";
+}
+
+std::string full_row_text(const Screen& screen, int r) {
+  std::string out;
+  for (int c = 1; c <= Screen::kCols; ++c) append_utf8(out, screen.at(r, c).ch);
+  return out;
+}
+
+std::string foreground_row(const Screen& screen, int r) {
+  std::string out;
+  for (int c = 1; c <= Screen::kCols; ++c) out.push_back(kColorDigits[screen.at(r, c).fg & 31]);
+  return out;
+}
+
+std::string background_row(const Screen& screen, int r) {
+  std::string out;
+  for (int c = 1; c <= Screen::kCols; ++c) out.push_back(kColorDigits[screen.at(r, c).bg & 7]);
+  return out;
+}
 
 std::string row_text(const Screen& screen, int r) {
   std::string out;
@@ -267,6 +311,120 @@ int find_row(const Session& session, std::string_view needle, int from) {
   for (int r = from; r <= Screen::kRows; ++r)
     if (session.row(r).find(needle) != std::string::npos) return r;
   return 0;
+}
+
+std::string last_printed_line(const Session& session, std::string_view needle) {
+  const auto& lines = session.printed_lines();
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+    if (it->find(needle) != std::string::npos) return *it;
+  return {};
+}
+
+std::vector<std::string> last_printed_lines(const Session& session, std::string_view needle,
+                                            int count) {
+  const auto& lines = session.printed_lines();
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    if (lines[i].find(needle) == std::string::npos) continue;
+    const std::size_t end = std::min(lines.size(), i + static_cast<std::size_t>(count));
+    return {lines.begin() + static_cast<std::ptrdiff_t>(i),
+            lines.begin() + static_cast<std::ptrdiff_t>(end)};
+  }
+  return {};
+}
+
+int text_width(std::string_view utf8) {
+  int n = 0;
+  for (unsigned char c : utf8)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+std::string pad_to(std::string_view utf8, int width) {
+  std::string out(utf8);
+  const int have = text_width(utf8);
+  if (have < width) out.append(static_cast<std::size_t>(width - have), ' ');
+  return out;
+}
+
+std::string up_to_column(std::string_view utf8, int column) { return pad_to(utf8, column - 1); }
+
+std::string full_width(std::string_view utf8) { return pad_to(utf8, Screen::kCols); }
+
+std::string colors_from(std::initializer_list<std::pair<int, int>> runs) {
+  std::string out;
+  const auto* run = runs.begin();
+  for (int c = 1; c <= Screen::kCols; ++c) {
+    while (run + 1 != runs.end() && (run + 1)->first <= c) ++run;
+    out.push_back(run == runs.end() ? '?' : kColorDigits[run->second & 31]);
+  }
+  return out;
+}
+
+namespace {
+
+std::string regex_escaped(std::string_view text) {
+  static const std::string special = R"(\^$.|?*+()[]{})";
+  std::string out;
+  for (char ch : text) {
+    if (special.find(ch) != std::string::npos) out.push_back('\\');
+    out.push_back(ch);
+  }
+  return out;
+}
+
+}  // namespace
+
+int error_stop_row(const Session& session, std::string_view message, std::string_view module) {
+  const std::regex pattern(regex_escaped(message) + " in Modul " +
+                           regex_escaped(pad_to(module, 8)) +
+                           " an Adresse [0-9A-F]{4}:[0-9A-F]{4}");
+  for (int r = 1; r <= Screen::kRows; ++r)
+    if (std::regex_match(session.row(r), pattern)) return r;
+  return 0;
+}
+
+::testing::AssertionResult error_stop_ends(Session& session, std::string_view message,
+                                           std::string_view module) {
+  const int r = error_stop_row(session, message, module);
+  if (r == 0)
+    return ::testing::AssertionFailure()
+           << "no row reads \"" << message << " in Modul " << module << "...\"\n"
+           << session.dump();
+  const std::string prompt = "Beliebige Taste zum Fortsetzen drücken";
+  if (r + 2 > Screen::kRows || session.row(r + 2) != prompt)
+    return ::testing::AssertionFailure() << "no \"" << prompt << "\" two rows below the message\n"
+                                         << session.dump();
+  if (session.ended())
+    return ::testing::AssertionFailure() << "ended before a key was pressed\n" << session.dump();
+  session.type("x");
+  if (!session.ended())
+    return ::testing::AssertionFailure() << "a key did not end the program\n" << session.dump();
+  // The closing line end may scroll the screen by one row, nothing more.
+  const int after = error_stop_row(session, message, module);
+  if (after != r && after != r - 1)
+    return ::testing::AssertionFailure() << "the screen did not stay\n" << session.dump();
+  if (session.row(after + 2) != prompt)
+    return ::testing::AssertionFailure() << "the key was echoed\n" << session.dump();
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ended_cleared(const Session& session) {
+  if (!session.ended()) return ::testing::AssertionFailure() << "not ended\n" << session.dump();
+  const std::string blank(Screen::kCols, ' ');
+  const std::string fg(Screen::kCols, '7');
+  const std::string bg(Screen::kCols, '0');
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    if (session.full_row(r) != blank)
+      return ::testing::AssertionFailure() << "row " << r << " is not blank\n" << session.dump();
+    if (session.foreground_row(r) != fg || session.background_row(r) != bg)
+      return ::testing::AssertionFailure() << "row " << r << " is not colour 7 on 0:\n"
+                                           << session.foreground_row(r) << "\n"
+                                           << session.background_row(r);
+  }
+  if (session.cursor_row() != 1 || session.cursor_col() != 1)
+    return ::testing::AssertionFailure()
+           << "cursor at " << session.cursor_row() << "," << session.cursor_col();
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace console::testing

@@ -3,14 +3,18 @@
 // and pauses never wait in real time.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <condition_variable>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "console/host.hpp"
@@ -66,6 +70,11 @@ class Session {
   // All 25 rows, trimmed, one per line, for a failure message.
   std::string dump() const;
 
+  // What the program printed, line by line as a redirected output carries it: every character
+  // of every print item in UTF-8, trailing blanks included; a line end or a move to another row
+  // starts the next line. Padded texts whose blanks leave no trace on the screen show here.
+  const std::vector<std::string>& printed_lines() const;
+
   const std::vector<ToneRecord>& tones() const;
   const std::vector<double>& bells() const;          // the virtual time of each bell
   const std::vector<std::string>& commands() const;  // run through the command interpreter
@@ -76,17 +85,57 @@ class Session {
 
  private:
   class ScriptHost;
+  class PrintLog;
   void wait_for_program();
 
   std::unique_ptr<Screen> screen_;
+  std::unique_ptr<PrintLog> print_log_;
   std::unique_ptr<ScriptHost> host_;
   std::thread thread_;
 };
 
 // The text of a row of a screen (UTF-8, trailing blanks removed).
 std::string row_text(const Screen& screen, int r);
+// The same for any screen (such as Session::screen_at_bell) as Session's full_row,
+// foreground_row and background_row give them.
+std::string full_row_text(const Screen& screen, int r);
+std::string foreground_row(const Screen& screen, int r);
+std::string background_row(const Screen& screen, int r);
 
 // Finds the first row (from `from`) whose text contains `needle`; 0 if none.
 int find_row(const Session& session, std::string_view needle, int from = 1);
+
+// The last printed line that contains `needle`; empty if none.
+std::string last_printed_line(const Session& session, std::string_view needle);
+// That line and the `count` - 1 printed after it (fewer if the program printed fewer).
+std::vector<std::string> last_printed_lines(const Session& session, std::string_view needle,
+                                            int count);
+
+// The characters (screen cells) of a UTF-8 text, not its bytes.
+int text_width(std::string_view utf8);
+// The text with blanks behind it up to `width` characters (unchanged if it is as wide already).
+std::string pad_to(std::string_view utf8, int width);
+// The text padded so that whatever follows it starts in `column`.
+std::string up_to_column(std::string_view utf8, int column);
+// The text padded to all 80 columns, to compare with Session::full_row where a trailing blank
+// shows on a coloured background or clears older text.
+std::string full_width(std::string_view utf8);
+
+// An expected colour row (as Session::foreground_row / background_row give it): each pair is a
+// starting column (ascending, the first one 1) and the colour from there up to the next pair,
+// the last one up to column 80.
+std::string colors_from(std::initializer_list<std::pair<int, int>> runs);
+
+// The row that reads "<message> in Modul <MODULE padded to 8> an Adresse hhhh:hhhh" as a whole;
+// 0 if there is none.
+int error_stop_row(const Session& session, std::string_view message, std::string_view module);
+// The error stop on an interactive session: its message row, the request for a key two rows
+// below and the program still waiting; then one key ends it, unechoed, and the screen stays (the
+// closing line end may scroll it by one row).
+::testing::AssertionResult error_stop_ends(Session& session, std::string_view message,
+                                           std::string_view module);
+// The program has ended on a cleared screen in the normal colours: every row blank, every cell
+// colour 7 on 0, the cursor at the top left.
+::testing::AssertionResult ended_cleared(const Session& session);
 
 }  // namespace console::testing

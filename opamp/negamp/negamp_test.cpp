@@ -1,9 +1,11 @@
 // Dialogue tests of the inverting-amplifier program, driven as a user would.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <chrono>
 #include <string>
 
+#include "console/testing/pty_checks.hpp"
+#include "console/testing/pty_terminal.hpp"
 #include "console/testing/session.hpp"
 
 namespace programs {
@@ -13,6 +15,10 @@ void negamp_main();
 namespace {
 
 using console::KeyCode;
+using console::testing::ended_cleared;
+using console::testing::error_stop_ends;
+using console::testing::error_stop_row;
+using console::testing::PtyProgram;
 using console::testing::Session;
 using console::testing::SessionOptions;
 
@@ -54,15 +60,17 @@ TEST_F(NegampTest, ColoursOfThePass) {
   s.line("10");
   s.line("15");
   // Background 11 shows as cyan (its lower three bits, 3) on rows 1 to 24; row 25 stays black.
-  for (int r : {1, 12, 24}) EXPECT_EQ(s.cell(r, 70).bg, 3) << "row " << r;
-  EXPECT_EQ(s.cell(25, 1).bg, 0);
-  EXPECT_EQ(s.cell(2, 3).fg, 14);   // title in yellow
-  EXPECT_EQ(s.cell(3, 3).fg, 14);   // its rule
-  EXPECT_EQ(s.cell(5, 3).fg, 15);   // questions in white
-  EXPECT_EQ(s.cell(9, 3).fg, 15);   // result lines
-  EXPECT_EQ(s.cell(11, 3).fg, 14);  // the supply question in yellow
-  EXPECT_EQ(s.cell(13, 3).fg, 15);
-  EXPECT_EQ(s.cell(16, 3).fg, 15);
+  for (int r = 1; r <= 24; ++r) EXPECT_EQ(s.background_row(r), std::string(80, '3')) << r;
+  EXPECT_EQ(s.background_row(25), std::string(80, '0'));
+  // The clear leaves white; the title and its rule are yellow over their 56 columns, and so is
+  // the supply question with its "? " and the typed answer.
+  const std::string white(80, 'f');
+  for (int r : {1, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17}) {
+    EXPECT_EQ(s.foreground_row(r), white) << "row " << r;
+  }
+  EXPECT_EQ(s.foreground_row(2), console::testing::colors_from({{1, 14}, {57, 15}}));
+  EXPECT_EQ(s.foreground_row(3), console::testing::colors_from({{1, 14}, {57, 15}}));
+  EXPECT_EQ(s.foreground_row(11), console::testing::colors_from({{1, 14}, {64, 15}}));
 }
 
 TEST_F(NegampTest, FractionalValuesRoundAsSingles) {
@@ -99,12 +107,7 @@ TEST_F(NegampTest, OnlyLowerCaseNEnds) {
   s.line("10");
   s.line("15");
   s.line("n");
-  EXPECT_TRUE(s.ended());
-  for (int r = 1; r <= 25; ++r) EXPECT_EQ(s.row(r), "") << "row " << r;
-  EXPECT_EQ(s.cell(1, 1).fg, 7);
-  EXPECT_EQ(s.cell(1, 1).bg, 0);
-  EXPECT_EQ(s.cursor_row(), 1);
-  EXPECT_EQ(s.cursor_col(), 1);
+  EXPECT_TRUE(ended_cleared(s));
 }
 
 TEST_F(NegampTest, RefusedLinesAskAgainOnTheNextLine) {
@@ -144,14 +147,8 @@ TEST_F(NegampTest, ZeroGainStopsAtTheVoltageDivision) {
   EXPECT_EQ(s.row(9), "  Der Gegenkopplungswiderstand hat-10 kΩ");
   s.line("15");
   EXPECT_EQ(s.row(12), "");
-  EXPECT_TRUE(std::regex_match(
-      s.row(13),
-      std::regex("Division durch Null in Modul NEGAMP   an Adresse [0-9A-F]{4}:[0-9A-F]{4}")))
-      << s.row(13);
-  EXPECT_EQ(s.row(15), "Beliebige Taste zum Fortsetzen drücken");
-  EXPECT_FALSE(s.ended());
-  s.type("x");
-  EXPECT_TRUE(s.ended());
+  EXPECT_EQ(error_stop_row(s, "Division durch Null", "NEGAMP"), 13) << s.dump();
+  EXPECT_TRUE(error_stop_ends(s, "Division durch Null", "NEGAMP"));
   EXPECT_EQ(s.row(9), "  Der Gegenkopplungswiderstand hat-10 kΩ") << "the screen is not cleared";
   EXPECT_EQ(s.row(16), "") << "the key is not echoed";
 }
@@ -160,7 +157,7 @@ TEST_F(NegampTest, ZeroOverZeroIsAnOverflow) {
   s.line("10");
   s.line("0");
   s.line("0");
-  EXPECT_EQ(s.row(13).rfind("Überlauf in Modul NEGAMP   an Adresse ", 0), 0u) << s.row(13);
+  EXPECT_EQ(error_stop_row(s, "Überlauf", "NEGAMP"), 13) << s.dump();
 }
 
 TEST_F(NegampTest, CtrlCBreaksBehindTheTypedText) {
@@ -188,6 +185,35 @@ TEST(NegampPiped, LinesAreEchoedAndTheStopDoesNotWait) {
   EXPECT_EQ(s.row(11), "  Wie hoch ist die Versorgungspannung in Volt von Masse aus? 15");
   EXPECT_TRUE(s.ended()) << "no key is asked for when input is redirected";
   EXPECT_EQ(s.row(15), "");
+}
+
+// Alt and a key reach the program as Esc and the character in one write: ignored like a
+// function key. Esc alone erases the line once the decoder's short wait is over.
+TEST(NegampBinary, AltKeysAreIgnoredAndALoneEscErasesTheLine) {
+  PtyProgram p(PROGRAM_BINARY);
+  ASSERT_TRUE(p.wait_for("Eingangswiderstand in kΩ sein? ")) << p.screen_text();
+  p.send(
+      "12\x1b"
+      "a3\r");
+  ASSERT_TRUE(p.wait_for("Spannungsverstärkung sein? ")) << p.screen_text();
+  EXPECT_EQ(p.row(5), "  Wie hoch soll der Eingangswiderstand in kΩ sein? 123");
+
+  p.send("77");
+  ASSERT_TRUE(p.wait_for("sein? 77")) << p.screen_text();
+  p.send("\x1b");
+  const std::string erased = "  Wie hoch soll die Spannungsverstärkung sein?";
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (p.row(6) != erased && std::chrono::steady_clock::now() < until) p.pump(0.01);
+  EXPECT_EQ(p.row(6), erased) << p.screen_text();
+  p.send("2\r");
+  ASSERT_TRUE(p.wait_for("Masse aus? ")) << p.screen_text();
+  EXPECT_EQ(p.row(8), "  Der Widerstand am Eingang hat 123 kΩ");
+  EXPECT_EQ(p.row(9), "  Der Gegenkopplungswiderstand hat 123 kΩ");
+
+  p.send("15\r");
+  ASSERT_TRUE(p.wait_for("nochmal (j/n)? ")) << p.screen_text();
+  p.send("n\r");
+  EXPECT_TRUE(console::testing::exits_cleared(p));
 }
 
 }  // namespace

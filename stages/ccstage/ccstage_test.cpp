@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console/testing/pty_checks.hpp"
 #include "console/testing/pty_terminal.hpp"
 #include "console/testing/session.hpp"
 
@@ -13,8 +14,11 @@ void ccstage_main();
 
 namespace {
 
+using console::testing::colors_from;
+using console::testing::error_stop_ends;
 using console::testing::PtyProgram;
 using console::testing::Session;
+using console::testing::up_to_column;
 
 // The drawing as it stands before any value is written into it.
 const std::vector<std::string> kDrawing = {
@@ -43,11 +47,7 @@ const std::string kAgain = "Möchten Sie nochmal (j/n)?";
 
 // The left item padded to column 39, the right one from column 40.
 std::string two_columns(const std::string& left, const std::string& right) {
-  std::string row = left;
-  int width = 0;
-  for (unsigned char c : left) width += (c & 0xC0) != 0x80;
-  row.append(static_cast<std::size_t>(39 - width), ' ');
-  return row + right;
+  return up_to_column(left, 40) + right;
 }
 
 // The range hint as it reads; the blanks behind "ein!)" are trimmed.
@@ -100,23 +100,20 @@ TEST(Ccstage, FirstScreenShowsTitleDrawingAndFirstQuestion) {
   Session s("ccstage", programs::ccstage_main);
   SCOPED_TRACE(s.dump());
   EXPECT_EQ(s.row(1), kTitle);
-  EXPECT_EQ(s.cell(1, 6).fg, 9);
+  EXPECT_EQ(s.foreground_row(1), colors_from({{1, 7}, {6, 9}, {73, 7}}));
   EXPECT_EQ(s.cell(1, 6).ch, 'B');
   for (int row = 2; row <= 12; ++row)
     EXPECT_EQ(s.row(row), row == 3 ? drawing_row(3) + " ?" : drawing_row(row)) << row;
   EXPECT_EQ(s.row(13), "");
   EXPECT_EQ(s.row(14), kAskHeading);
-  EXPECT_EQ(s.cell(14, 10).fg, 7);
-  EXPECT_EQ(s.cell(4, 22).fg, 7);
-  // The blinking marker at the supply field, light red.
+  for (int row : {2, 4, 12, 14, 16}) EXPECT_EQ(s.foreground_row(row), std::string(80, '7')) << row;
+  // The blinking marker at the supply field, light red: "?" and its 21 blanks.
   EXPECT_EQ(s.cell(3, 42).ch, '?');
-  EXPECT_EQ(s.cell(3, 42).fg, 28);
-  EXPECT_EQ(s.cell(3, 42).bg, 0);
+  EXPECT_EQ(s.foreground_row(3), colors_from({{1, 7}, {42, 28}, {64, 7}}));
   EXPECT_EQ(s.row(16), kAskSupply);
-  EXPECT_EQ(s.cell(16, 1).fg, 7);
   EXPECT_EQ(s.row(17), hint("2", "45"));
-  EXPECT_EQ(s.cell(17, 1).fg, 3);
-  EXPECT_EQ(s.cell(17, 1).bg, 0);
+  EXPECT_EQ(s.foreground_row(17), colors_from({{1, 3}, {47, 7}}));  // up to "ein!) "
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.background_row(row), std::string(80, '0')) << row;
   EXPECT_EQ(s.cursor_row(), 16);
   EXPECT_EQ(s.cursor_col(), 42);
   EXPECT_TRUE(s.tones().empty());
@@ -129,13 +126,16 @@ TEST(Ccstage, EachAcceptedValueIsWrittenIntoTheDrawingAndTheNextFieldIsMarked) {
     SCOPED_TRACE(s.dump());
     EXPECT_EQ(s.row(3), drawing_row(3) + " 12 Volt");
     EXPECT_EQ(s.cell(3, 42).ch, '1');
-    EXPECT_EQ(s.cell(3, 42).fg, 7);
+    // The value in 7 up to "Volt"; the marker's blanks behind it keep their colour.
+    EXPECT_EQ(s.foreground_row(3), colors_from({{1, 7}, {49, 28}, {64, 7}}));
     EXPECT_EQ(s.row(16), kAskSupply + " 12");
+    EXPECT_EQ(s.foreground_row(16), std::string(80, '7'));
     EXPECT_EQ(s.row(17), kAskCurrent);
+    EXPECT_EQ(s.foreground_row(17), std::string(80, '7'));
     EXPECT_EQ(s.row(18), hint(".05", "1000"));
-    EXPECT_EQ(s.cell(18, 1).fg, 3);
+    EXPECT_EQ(s.foreground_row(18), colors_from({{1, 3}, {51, 7}}));
     EXPECT_EQ(s.row(5), drawing_row(5) + " ?");
-    EXPECT_EQ(s.cell(5, 42).fg, 28);
+    EXPECT_EQ(s.foreground_row(5), colors_from({{1, 7}, {42, 28}, {64, 7}}));
     EXPECT_EQ(s.cursor_row(), 17);
     EXPECT_EQ(s.cursor_col(), 39);
     // The acceptance chirp: 50, 100 and 200 Hz, one tick each.
@@ -152,8 +152,11 @@ TEST(Ccstage, EachAcceptedValueIsWrittenIntoTheDrawingAndTheNextFieldIsMarked) {
     EXPECT_EQ(s.row(17), kAskCurrent + " 10");
     EXPECT_EQ(s.row(18), kAskGain);
     EXPECT_EQ(s.row(19), hint("70", "500"));
+    EXPECT_EQ(s.foreground_row(5), colors_from({{1, 7}, {47, 28}, {64, 7}}));
+    EXPECT_EQ(s.foreground_row(19), colors_from({{1, 3}, {49, 7}}));
     EXPECT_EQ(s.row(9), drawing_row(9) + " ?");
-    EXPECT_EQ(s.cell(9, 42).fg, 28);
+    // This marker has one blank less: "?" and 20.
+    EXPECT_EQ(s.foreground_row(9), colors_from({{1, 7}, {42, 28}, {63, 7}}));
     EXPECT_EQ(s.cursor_row(), 18);
     EXPECT_EQ(s.cursor_col(), 30);
     EXPECT_EQ(s.tones().size(), 6u);
@@ -177,16 +180,18 @@ TEST(Ccstage, WorkedExampleTwelveVoltsTenMilliamperesGainHundred) {
                      .uin_max = "5.67",
                      .gain = ".9954093",
                      .cin = "2.2"});
-  // Results in yellow, the drawing and the question in light grey.
-  EXPECT_EQ(s.cell(14, 26).fg, 14);
-  EXPECT_EQ(s.cell(16, 1).fg, 14);
-  EXPECT_EQ(s.cell(16, 40).fg, 14);
-  EXPECT_EQ(s.cell(18, 40).fg, 14);
-  EXPECT_EQ(s.cell(6, 22).fg, 7);
-  EXPECT_EQ(s.cell(6, 42).fg, 7);
-  EXPECT_EQ(s.cell(7, 42).fg, 7);
-  EXPECT_EQ(s.cell(10, 43).fg, 7);
-  EXPECT_EQ(s.cell(20, 1).fg, 7);
+  // Results in yellow, the drawing and the question in light grey. The blanks that move the
+  // right-hand items to column 40 are yellow too; rows 6 and 7 were blanked in yellow before
+  // their E12 values were written in grey.
+  EXPECT_EQ(s.foreground_row(14), colors_from({{1, 7}, {26, 14}, {54, 7}}));
+  EXPECT_EQ(s.foreground_row(16), colors_from({{1, 14}, {66, 7}}));
+  EXPECT_EQ(s.foreground_row(17), colors_from({{1, 14}, {68, 7}}));
+  EXPECT_EQ(s.foreground_row(18), colors_from({{1, 14}, {71, 7}}));
+  EXPECT_EQ(s.foreground_row(6), colors_from({{1, 7}, {48, 14}}));
+  EXPECT_EQ(s.foreground_row(7), colors_from({{1, 7}, {48, 14}}));
+  for (int row : {2, 4, 8, 10, 11, 12, 13, 15, 19, 20})
+    EXPECT_EQ(s.foreground_row(row), std::string(80, '7')) << row;
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.background_row(row), std::string(80, '0')) << row;
   EXPECT_EQ(s.tones().size(), 9u);
   EXPECT_TRUE(s.bells().empty());
 }
@@ -302,6 +307,8 @@ TEST(Ccstage, OutOfRangeAnswersAreRefusedWithBellsAndAskedAgain) {
   const int marker_rows[] = {3, 5, 9};
   const std::string prompts[] = {kAskSupply, kAskCurrent, kAskGain};
   const int answer_columns[] = {42, 39, 30};  // one blank behind each prompt
+  const int marker_ends[] = {64, 64, 63};     // the column behind each marker's blanks
+  const int hint_ends[] = {47, 51, 49};       // the column behind each hint's "ein!) "
   for (const auto& c : cases) {
     SCOPED_TRACE("field " + std::to_string(c.field) + " answer '" + c.answer + "'");
     Session s("ccstage", programs::ccstage_main);
@@ -314,17 +321,21 @@ TEST(Ccstage, OutOfRangeAnswersAreRefusedWithBellsAndAskedAgain) {
     ASSERT_FALSE(s.bells().empty());
     const console::Screen& ringing = s.screen_at_bell(0);
     EXPECT_EQ(console::testing::row_text(ringing, row), prompts[c.field] + " " + c.message);
-    EXPECT_EQ(ringing.at(row, answer_columns[c.field]).fg, 4);
-    EXPECT_EQ(ringing.at(row, answer_columns[c.field]).bg, 0);
-    EXPECT_EQ(ringing.at(row, 1).fg, 7) << "the prompt stays in 7 on 0";
+    // The message in red with its trailing blanks (5 or 10), the prompt in 7 on 0.
+    const int blanks = c.message == no_number ? 10 : 5;
+    const int message_end = answer_columns[c.field] + static_cast<int>(c.message.size()) + blanks;
+    EXPECT_EQ(console::testing::foreground_row(ringing, row),
+              colors_from({{1, 7}, {answer_columns[c.field], 4}, {message_end, 7}}));
+    EXPECT_EQ(console::testing::background_row(ringing, row), std::string(80, '0'));
     EXPECT_EQ(s.tones().size(), tones_before);
     // The same question again on its row; the marker still blinks at the field.
     EXPECT_EQ(s.row(row), prompts[c.field]);
     EXPECT_EQ(s.cursor_row(), row);
     EXPECT_EQ(s.cursor_col(), answer_columns[c.field]);
     EXPECT_EQ(s.cell(marker_rows[c.field], 42).ch, '?');
-    EXPECT_EQ(s.cell(marker_rows[c.field], 42).fg, 28);
-    EXPECT_EQ(s.cell(row + 1, 1).fg, 3);
+    EXPECT_EQ(s.foreground_row(marker_rows[c.field]),
+              colors_from({{1, 7}, {42, 28}, {marker_ends[c.field], 7}}));
+    EXPECT_EQ(s.foreground_row(row + 1), colors_from({{1, 3}, {hint_ends[c.field], 7}}));
     // A later answer in range goes on as usual.
     s.line(accepted[static_cast<std::size_t>(c.field)]);
     EXPECT_EQ(s.tones().size(), tones_before + 3);
@@ -353,12 +364,7 @@ TEST(Ccstage, AnswerIsShownAsTypedBehindItsQuestion) {
 TEST(Ccstage, ValueBeyondSinglePrecisionEndsWithOverflow) {
   Session s("ccstage", programs::ccstage_main);
   s.line("1E39");
-  const int row = console::testing::find_row(s, "Überlauf in Modul CCSTAGE  an Adresse ");
-  EXPECT_GT(row, 0) << s.dump();
-  EXPECT_GT(console::testing::find_row(s, "Beliebige Taste zum Fortsetzen drücken"), 0);
-  EXPECT_FALSE(s.ended());
-  s.type("x");
-  EXPECT_TRUE(s.ended());
+  EXPECT_TRUE(error_stop_ends(s, "Überlauf", "CCSTAGE"));
 }
 
 TEST(Ccstage, AnyAnswerButLowerCaseNStartsABareNewPass) {
@@ -371,7 +377,7 @@ TEST(Ccstage, AnyAnswerButLowerCaseNStartsABareNewPass) {
     ASSERT_FALSE(s.ended());
     EXPECT_EQ(s.row(1), kTitle);
     EXPECT_EQ(s.row(3), drawing_row(3) + " ?");
-    EXPECT_EQ(s.cell(3, 42).fg, 28);
+    EXPECT_EQ(s.foreground_row(3), colors_from({{1, 7}, {42, 28}, {64, 7}}));
     for (int row = 4; row <= 12; ++row) EXPECT_EQ(s.row(row), drawing_row(row)) << row;
     EXPECT_EQ(s.row(14), kAskHeading);
     EXPECT_EQ(s.row(16), kAskSupply);
@@ -412,11 +418,10 @@ TEST(Ccstage, LowerCaseNEndsWithTheClosingPicture) {
   }
   // Yellow on black, the rest of the screen cleared in the same colours.
   EXPECT_EQ(s.cell(8, 48).ch, '/');
-  EXPECT_EQ(s.cell(8, 48).fg, 14);
-  EXPECT_EQ(s.cell(10, 10).fg, 14);
-  EXPECT_EQ(s.cell(14, 66).fg, 14);
-  EXPECT_EQ(s.cell(1, 1).fg, 14);
-  EXPECT_EQ(s.cell(1, 1).bg, 0);
+  for (int row = 1; row <= 24; ++row) {
+    EXPECT_EQ(s.foreground_row(row), std::string(80, 'e')) << row;
+    EXPECT_EQ(s.background_row(row), std::string(80, '0')) << row;
+  }
   EXPECT_EQ(s.cursor_row(), 16);
   EXPECT_EQ(s.cursor_col(), 1);
 }
@@ -436,8 +441,7 @@ TEST(CcstageBinary, OnePassAndTheEndOnATerminal) {
   EXPECT_EQ(p.row(18),
             two_columns("Eingangskondensator: 2.2 µF", "Spannungsverstärkung: .9954093"));
   p.send("n\r");
-  ASSERT_TRUE(p.wait_exit()) << p.screen_text();
-  EXPECT_EQ(p.exit_status(), 0);
+  ASSERT_TRUE(console::testing::exits_in_order(p));
   EXPECT_EQ(p.row(10),
             std::string(9, ' ') + "╔════════════════════════════════oOO══(_)══OOo══════════╗")
       << p.screen_text();

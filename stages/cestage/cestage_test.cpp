@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/testing/pty_checks.hpp"
 #include "console/testing/pty_terminal.hpp"
 #include "console/testing/session.hpp"
 
@@ -15,22 +16,14 @@ void cestage_main();
 
 namespace {
 
+using console::testing::colors_from;
 using console::testing::find_row;
+using console::testing::last_printed_line;
+using console::testing::last_printed_lines;
+using console::testing::pad_to;
 using console::testing::PtyProgram;
 using console::testing::Session;
-
-// Characters (not bytes) of a UTF-8 text.
-int width(const std::string& text) {
-  int n = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-// Blanks behind the text up to the column before `column`, so the next text starts there.
-std::string up_to(const std::string& text, int column) {
-  return text + std::string(static_cast<std::size_t>(column - 1 - width(text)), ' ');
-}
+using console::testing::up_to_column;
 
 std::string rtrim(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -87,7 +80,7 @@ const std::vector<std::string> kSideDrawing = {
 
 // One view row: the left item from column 1, the right one from column 40.
 std::string view_row(const std::string& left, const std::string& right) {
-  return up_to(left, 40) + right;
+  return up_to_column(left, 40) + right;
 }
 
 struct Design {
@@ -175,7 +168,7 @@ struct CestageTest : ::testing::Test {
     EXPECT_EQ(s.row(16), kFrameTop);
     EXPECT_EQ(s.row(17), kFrameSide);
     // The question's first character redraws the frame's left border.
-    EXPECT_EQ(s.row(18), up_to(kAskKnown + "?", 69) + "║");
+    EXPECT_EQ(s.row(18), up_to_column(kAskKnown + "?", 69) + "║");
     EXPECT_EQ(s.row(19), kFrameSide);
     EXPECT_EQ(s.row(20), kFrameBottom);
     EXPECT_EQ(s.cursor_row(), 18);
@@ -191,6 +184,11 @@ struct CestageTest : ::testing::Test {
 
 TEST_F(CestageTest, StartScreenAsksWhetherTheHParametersAreKnown) {
   expect_start_screen();
+  // Several drawing lines end in blanks, which only what was printed shows.
+  const int lengths[] = {40, 65, 40, 40, 43, 40, 62, 65, 69, 46};
+  std::vector<std::string> printed;
+  for (int r = 3; r <= 12; ++r) printed.push_back(pad_to(drawing(r), lengths[r - 3]));
+  EXPECT_EQ(last_printed_lines(s, "untere Grenzfre-", 10), printed);
   EXPECT_EQ(s.cell(1, 24).ch, 'B');
   EXPECT_FALSE(s.ended());
 }
@@ -202,8 +200,9 @@ TEST_F(CestageTest, SimplePathAnnouncesEachFieldAndPrintsItsValueThere) {
   EXPECT_EQ(s.row(14), std::string(7, ' ') + kSimpleHeading);
   EXPECT_EQ(s.row(3), drawing(3) + " ?");
   EXPECT_EQ(s.cell(3, 42).ch, '?');
-  EXPECT_EQ(s.cell(3, 42).fg, 23);  // blinking light grey
-  EXPECT_EQ(s.cell(3, 42).bg, 0);
+  // The marker blinking light grey behind the row's own text, reprinted in 7 on 0.
+  EXPECT_EQ(s.foreground_row(3), colors_from({{1, 7}, {42, 23}, {43, 7}}));
+  EXPECT_EQ(s.background_row(3), std::string(80, '0'));
   EXPECT_EQ(s.row(16), kAskSupply);
   EXPECT_EQ(s.row(17), "(Geben Sie einen Wert zwischen 2 und 45 ein!)");
   EXPECT_EQ(s.cursor_row(), 16);
@@ -213,7 +212,7 @@ TEST_F(CestageTest, SimplePathAnnouncesEachFieldAndPrintsItsValueThere) {
   s.line("12");
   EXPECT_EQ(s.row(3), drawing(3) + " 12 Volt");
   EXPECT_EQ(s.cell(3, 42).ch, '1');
-  EXPECT_EQ(s.cell(3, 42).fg, 7);
+  EXPECT_EQ(s.foreground_row(3), std::string(80, '7'));
   ASSERT_EQ(s.tones().size(), 3u);  // the acceptance chirp
   EXPECT_EQ(s.tones()[0].frequency, 50);
   EXPECT_EQ(s.tones()[1].frequency, 100);
@@ -221,24 +220,24 @@ TEST_F(CestageTest, SimplePathAnnouncesEachFieldAndPrintsItsValueThere) {
   for (const auto& tone : s.tones()) EXPECT_EQ(tone.ticks, 1);
   EXPECT_EQ(s.row(16), kAskSupply + " 12");
   EXPECT_EQ(s.row(4), drawing(4) + " ?");
-  EXPECT_EQ(s.cell(4, 45).fg, 23);
+  EXPECT_EQ(s.foreground_row(4), colors_from({{1, 7}, {45, 23}, {46, 7}}));
   EXPECT_EQ(s.row(17), kAskCurrent);
   EXPECT_EQ(s.row(18), "(Geben Sie einen Wert zwischen .005 und 10 ein!)");
 
   s.line("1");
   EXPECT_EQ(s.row(4), drawing(4) + " 1 mA");
   EXPECT_EQ(s.cell(4, 45).ch, '1');
-  EXPECT_EQ(s.cell(4, 45).fg, 7);
+  EXPECT_EQ(s.foreground_row(4), std::string(80, '7'));
   EXPECT_EQ(s.row(10), drawing(10) + " ?");
   EXPECT_EQ(s.cell(10, 50).ch, '?');
-  EXPECT_EQ(s.cell(10, 50).fg, 23);
+  EXPECT_EQ(s.foreground_row(10), colors_from({{1, 7}, {50, 23}, {51, 7}}));
   EXPECT_EQ(s.row(18), kAskGain);
   EXPECT_EQ(s.row(19), "(Geben Sie einen Wert zwischen 70 und 500 ein!)");
 
   s.line("100");
   EXPECT_EQ(s.tones().size(), 9u);
   EXPECT_EQ(s.row(10), drawing(10) + " 100");
-  EXPECT_EQ(s.cell(10, 50).fg, 7);
+  EXPECT_EQ(s.foreground_row(10), std::string(80, '7'));
   EXPECT_EQ(s.row(5), drawing(5) + "     Verst.faktor= 200.75");
   EXPECT_EQ(s.row(6), drawing(6) + "  max. Ausg.Sp.= 5.5 Vs");
   for (int r : {7, 8, 9, 11, 12}) EXPECT_EQ(s.row(r), drawing(r)) << "row " << r;
@@ -296,13 +295,33 @@ TEST_F(CestageTest, TrailingBlanksOfTheViewRowsWipeOnlyTheirOwnWidth) {
   EXPECT_EQ(s.row(3), drawing(3) + " 12 Volt");
   const auto rows = two_place_rows(kTypical);
   // Row 16: the answer "12.000..." stood in columns 42 to 66; "kΩ   " blanks up to column 54.
-  EXPECT_EQ(s.row(16), up_to(rows[0], 55) + std::string(12, '0'));
+  EXPECT_EQ(s.row(16), up_to_column(rows[0], 55) + std::string(12, '0'));
   // Row 17: the 57 blanks after the entries reach column 57; the answer went on to column 67.
-  EXPECT_EQ(s.row(17), up_to(rows[1], 58) + std::string(10, '0'));
+  EXPECT_EQ(s.row(17), up_to_column(rows[1], 58) + std::string(10, '0'));
   // Row 18: "µF" and thirteen blanks reach column 67, past the answer's end in column 66.
   EXPECT_EQ(s.row(18), rows[2]);
   EXPECT_EQ(s.cell(16, 15).ch, 0xEA);  // Ω in the code page
   EXPECT_EQ(s.cell(16, 40).ch, 'R');
+}
+
+// The unit texts of the views differ only in their trailing blanks, which the screen cannot
+// show at a line end; what was printed keeps them.
+TEST_F(CestageTest, EachViewPrintsItsOwnPaddedUnits) {
+  simple_design(kTypical);
+  const auto printed = [&](const char* label) { return last_printed_line(s, label); };
+  EXPECT_EQ(printed("Ro hat"), view_row("Ro hat 96.36 kΩ", "Ru hat 14 kΩ   "));
+  EXPECT_EQ(printed("Rc hat"), view_row("Rc hat 5.5 kΩ", "Re hat .7 kΩ   "));
+  EXPECT_EQ(printed("Ck hat"),
+            view_row("Ck hat 2.23 µF", "Ce hat 182.5 µF" + std::string(13, ' ')));
+  EXPECT_EQ(printed("Der Ausgangswid."), "Der Ausgangswid. hat 5.5 kΩ");
+  s.line("1");
+  EXPECT_EQ(printed("Ro hat"), view_row("Ro hat 100 kΩ", "Ru hat 15 kΩ  "));
+  EXPECT_EQ(printed("Rc hat"), view_row("Rc hat 4.7 kΩ", "Re hat .68 kΩ  "));
+  EXPECT_EQ(printed("Ck hat"), view_row("Ck hat 2.2 µF", "Ce hat 220 µF"));
+  s.line("5");
+  EXPECT_EQ(printed("Ro hat"), view_row("Ro hat 100 kΩ", "Ru hat 15 kΩ "));
+  EXPECT_EQ(printed("Rc hat"), view_row("Rc hat 5.6 kΩ", "Re hat .68 kΩ "));
+  EXPECT_EQ(printed("Ck hat"), view_row("Ck hat 2.2 µF", "Ce hat 180 µF      "));
 }
 
 TEST_F(CestageTest, SameViewShowsTheSameValuesEveryTime) {
@@ -390,8 +409,10 @@ TEST_F(CestageTest, AnswerThreeEndsWithTheClosingPicture) {
   }
   EXPECT_EQ(s.cursor_row(), 15);
   EXPECT_EQ(s.cursor_col(), 1);
-  EXPECT_EQ(s.cell(10, 10).fg, 7);
-  EXPECT_EQ(s.cell(10, 10).bg, 0);
+  for (int r = 1; r <= 25; ++r) {
+    EXPECT_EQ(s.foreground_row(r), std::string(80, '7')) << r;
+    EXPECT_EQ(s.background_row(r), std::string(80, '0')) << r;
+  }
 }
 
 TEST_F(CestageTest, EntriesOutsideTheirLimitsAreAskedAgain) {
@@ -471,7 +492,7 @@ TEST_F(CestageTest, OnlyLowerCaseJOrHTakeTheHParameterPath) {
       EXPECT_EQ(t.cursor_col(), 52);
     } else {
       EXPECT_EQ(t.row(14), std::string(7, ' ') + kSimpleHeading);
-      EXPECT_EQ(t.cell(3, 42).fg, 23);
+      EXPECT_EQ(t.foreground_row(3), colors_from({{1, 7}, {42, 23}, {43, 7}}));
       EXPECT_EQ(t.row(16), kAskSupply);
     }
   }
@@ -480,7 +501,7 @@ TEST_F(CestageTest, OnlyLowerCaseJOrHTakeTheHParameterPath) {
 // The h-parameter result lines: label padded to 28 characters, then the number with its sign
 // place.
 std::string result_line(const std::string& label, const std::string& value) {
-  return up_to(label, 29) + (value[0] == '-' ? "" : " ") + value;
+  return up_to_column(label, 29) + (value[0] == '-' ? "" : " ") + value;
 }
 
 const std::vector<std::string> kResultLabels = {"Koppelkondensator Ck in uF",
@@ -501,7 +522,7 @@ void expect_h_results(const Session& s, const std::vector<std::string>& values) 
   for (int i = 0; i < 11; ++i) {
     std::string line = result_line(kResultLabels[static_cast<std::size_t>(i)],
                                    values[static_cast<std::size_t>(i)]);
-    if (i + 1 <= 9) line = up_to(line, 46) + kSideDrawing[static_cast<std::size_t>(i + 1)];
+    if (i + 1 <= 9) line = up_to_column(line, 46) + kSideDrawing[static_cast<std::size_t>(i + 1)];
     EXPECT_EQ(s.row(13 + i), rtrim(line)) << "result line " << i + 1;
   }
   EXPECT_EQ(s.row(24), "");
@@ -526,6 +547,8 @@ TEST_F(CestageTest, HParameterExample) {
   expect_h_results(
       s, {"2.28", "407.41", "106", "15.4", "2.19", "2.69", ".35", "2.75", "2.61", "125", "220.57"});
   EXPECT_TRUE(s.tones().empty());
+  // The narrow drawing's lines each end in a blank.
+  EXPECT_EQ(last_printed_lines(s, kSideDrawing[0], 10), kSideDrawing);
 }
 
 TEST_F(CestageTest, RefusedHParameterLinesDoNotMoveTheResults) {
@@ -616,8 +639,7 @@ TEST(CestageBinary, OnePassAndTheEndOnATerminal) {
   EXPECT_EQ(p.row(16), two_place_rows(kTypical)[0]);
   EXPECT_EQ(p.row(19), two_place_rows(kTypical)[3]);
   p.send("3\r");
-  ASSERT_TRUE(p.wait_exit()) << p.screen_text();
-  EXPECT_EQ(p.exit_status(), 0);
+  ASSERT_TRUE(console::testing::exits_in_order(p));
   EXPECT_EQ(p.row(9), std::string(46, ' ') + "(o o)") << p.screen_text();
 }
 

@@ -19,7 +19,11 @@ using console::Single;
 using console::Text;
 using console::operator""_s;
 using console::operator""_cp;
+using console::testing::colors_from;
 using console::testing::find_row;
+using console::testing::foreground_row;
+using console::testing::full_row_text;
+using console::testing::full_width;
 using console::testing::Session;
 using console::testing::SessionOptions;
 using stages::Form;
@@ -332,37 +336,62 @@ TEST(ReadNumberInRange, AMessageTooLongForThePromptRowIsWipedBelow) {
 TEST(ReadNumberInRange, CcstageColours) {
   Entry e(Form::ccstage, Text(58, 'P'));
   Session& s = e.s();
-  // The hint in cyan on black, the prompt in the normal colours.
-  EXPECT_EQ(s.cell(11, 1).fg, 3);
-  EXPECT_EQ(s.cell(11, 1).bg, 0);
-  EXPECT_EQ(s.cell(11, 40).fg, 3);
-  EXPECT_EQ(s.cell(10, 1).fg, 7);
+  // The hint in cyan on black up to its trailing blank, the prompt in the normal colours.
+  EXPECT_EQ(s.foreground_row(11), colors_from({{1, 3}, {47, 7}}));
+  EXPECT_EQ(s.foreground_row(10), std::string(80, '7'));
+  for (int r : {10, 11}) EXPECT_EQ(s.background_row(r), std::string(80, '0')) << r;
   s.line("1");
-  // The message in red on black, the blanks of the next attempt in 7 on 0.
-  EXPECT_EQ(s.cell(10, 70).fg, 4) << s.dump();
-  EXPECT_EQ(s.cell(10, 70).bg, 0);
-  EXPECT_EQ(s.cell(10, 65).fg, 7);
-  EXPECT_EQ(s.cell(11, 1).fg, 3);
-  EXPECT_EQ(s.cell(11, 60).fg, 7);  // the blanks behind the hint
+  // The message in red on black from column 60, blanked by the next attempt in 7 on 0 up to
+  // column 69; the hint in cyan again, and the blanks behind it in 7.
+  EXPECT_EQ(s.foreground_row(10), colors_from({{1, 7}, {70, 4}})) << s.dump();
+  EXPECT_EQ(s.foreground_row(11), colors_from({{1, 3}, {47, 7}}));
+  for (int r : {10, 11}) EXPECT_EQ(s.background_row(r), std::string(80, '0')) << r;
   s.line("5");
-  // The answer line, 91 characters here, runs on into the hint row up to column 11.
-  EXPECT_EQ(s.cell(11, 11).fg, 7);
-  EXPECT_EQ(s.cell(11, 12).fg, 3);
-  EXPECT_EQ(s.cell(11, 45).fg, 3);  // "ein!)"
-  EXPECT_EQ(s.cell(10, 1).fg, 7);
-  EXPECT_EQ(s.cell(10, 60).fg, 7);  // the answer
+  // The answer line, 91 characters here, runs on into the hint row up to column 11; the hint
+  // "ein!)" and its five blanks stay cyan up to column 50.
+  EXPECT_EQ(s.foreground_row(11), colors_from({{1, 7}, {12, 3}, {51, 7}}));
+  EXPECT_EQ(s.foreground_row(10), std::string(80, '7'));
+}
+
+// A message is written over the answer; its trailing blanks wipe as much of a longer answer as
+// they reach, no more, while the bells ring.
+TEST(ReadNumberInRange, MessagesWipeTheAnswerAsFarAsTheirBlanks) {
+  struct Case {
+    const char* answer;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"1.990000000000000000000000000", "!!! ZU KLEIN !!!     "},
+      {"45.01000000000000000000000000", "!!! ZU GROSS !!!     "},
+      {"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKL", "!!! DAS IST KEINE ZAHL !!!          "},
+  };
+  for (Form form : {Form::cestage, Form::ccstage}) {
+    for (const Case& c : cases) {
+      Entry e(form, kPrompt);
+      Session& s = e.s();
+      s.line(c.answer);
+      ASSERT_FALSE(s.bells().empty()) << c.answer;
+      const console::Screen& ringing = s.screen_at_bell(0);
+      const std::string rest = std::string(c.answer).substr(c.message.size());
+      EXPECT_EQ(full_row_text(ringing, 10), full_width(kPromptUtf8 + " " + c.message + rest))
+          << c.answer;
+      const int message_end = 42 + static_cast<int>(c.message.size());
+      EXPECT_EQ(foreground_row(ringing, 10), form == Form::ccstage
+                                                 ? colors_from({{1, 7}, {42, 4}, {message_end, 7}})
+                                                 : std::string(80, '7'))
+          << c.answer;
+    }
+  }
 }
 
 TEST(ReadNumberInRange, CestageKeepsTheCallersColours) {
   Entry e(Form::cestage, Text(58, 'P'), 10, 2, 45, 14, 1);
   Session& s = e.s();
   s.line("1");
-  for (int col : {1, 60, 70}) {
-    EXPECT_EQ(s.cell(10, col).fg, 14) << col;
-    EXPECT_EQ(s.cell(10, col).bg, 1) << col;
+  for (int r : {10, 11}) {
+    EXPECT_EQ(s.foreground_row(r), std::string(80, 'e')) << r;
+    EXPECT_EQ(s.background_row(r), std::string(80, '1')) << r;
   }
-  EXPECT_EQ(s.cell(11, 1).fg, 14);
-  EXPECT_EQ(s.cell(11, 1).bg, 1);
 }
 
 TEST(ReadNumberInRange, AnswersAreValuedAndShownAsTyped) {
@@ -596,11 +625,10 @@ TEST(DrawFarewellBox, CcstageFormReturnsInNormalColours) {
   EXPECT_EQ(s.cell(16, 1).bg, 0);
 }
 
-TEST(DrawFarewellBox, CestageFormEndsTheProgram) {
+TEST(DrawFarewellBox, CestageFormLeavesThePictureForItsCallerToEnd) {
   Drawn d([] { stages::draw_farewell_box(Integer{8}, Integer{2}, Form::cestage); });
   Session& s = d.s();
-  EXPECT_TRUE(s.ended());
-  EXPECT_FALSE(d.returned);
+  EXPECT_TRUE(d.returned);
   for (int i = 0; i < 7; ++i)
     EXPECT_EQ(s.row(8 + i), kFarewell[static_cast<std::size_t>(i)]) << "line " << i;
   EXPECT_EQ(s.cursor_row(), 15);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/testing/pty_checks.hpp"
 #include "console/testing/pty_terminal.hpp"
 #include "console/testing/session.hpp"
 
@@ -14,7 +15,13 @@ void degstage_main();
 
 namespace {
 
+using console::testing::colors_from;
+using console::testing::error_stop_ends;
+using console::testing::error_stop_row;
 using console::testing::find_row;
+using console::testing::full_width;
+using console::testing::last_printed_lines;
+using console::testing::pad_to;
 using console::testing::PtyProgram;
 using console::testing::Session;
 using console::testing::SessionOptions;
@@ -129,18 +136,17 @@ TEST_F(DegstageTest, FramedTitleSchematicAndFirstQuestion) {
 }
 
 TEST_F(DegstageTest, SchematicIsRedOnLightGreyAndTheRestNormal) {
+  // Every schematic line is 62 columns wide, trailing blanks included, so the grey band has a
+  // straight right edge.
   for (int r = 7; r <= 18; ++r) {
-    for (int c : {1, 30, 62}) {
-      EXPECT_EQ(s.cell(r, c).fg, 4) << r << "," << c;
-      EXPECT_EQ(s.cell(r, c).bg, 7) << r << "," << c;
-    }
-    EXPECT_EQ(s.cell(r, 63).bg, 0) << r;  // the lines are 62 columns wide
+    EXPECT_EQ(s.foreground_row(r), colors_from({{1, 4}, {63, 7}})) << r;
+    EXPECT_EQ(s.background_row(r), colors_from({{1, 7}, {63, 0}})) << r;
+    EXPECT_EQ(s.full_row(r), full_width(kSchematic[static_cast<std::size_t>(r - 7)])) << r;
   }
-  EXPECT_EQ(s.cell(1, 1).fg, 7);
-  EXPECT_EQ(s.cell(1, 1).bg, 0);
-  EXPECT_EQ(s.cell(3, 15).fg, 7);
-  EXPECT_EQ(s.cell(20, 1).fg, 7);
-  EXPECT_EQ(s.cell(20, 1).bg, 0);
+  for (int r : {1, 2, 3, 4, 5, 6, 19, 20, 21, 24, 25}) {
+    EXPECT_EQ(s.foreground_row(r), std::string(80, '7')) << r;
+    EXPECT_EQ(s.background_row(r), std::string(80, '0')) << r;
+  }
 }
 
 TEST_F(DegstageTest, QuestionsInTurn) {
@@ -163,8 +169,10 @@ TEST_F(DegstageTest, WorkedExampleResultScreen) {
   EXPECT_EQ(s.row(19), kAskMenu);
   EXPECT_EQ(s.cursor_row(), 19);
   EXPECT_EQ(s.cursor_col(), 64);
-  EXPECT_EQ(s.cell(1, 1).fg, 7);
-  EXPECT_EQ(s.cell(1, 1).bg, 0);
+  for (int r = 1; r <= 25; ++r) {
+    EXPECT_EQ(s.foreground_row(r), std::string(80, '7')) << r;
+    EXPECT_EQ(s.background_row(r), std::string(80, '0')) << r;
+  }
   EXPECT_TRUE(s.bells().empty());
 }
 
@@ -276,7 +284,7 @@ TEST(DegstageWarnings, CurrentWarningStaysWhenTheProgramStopsBeforeTheResults) {
   const int warning = find_row(s, "DER WERT SOLLTE KLEINER ALS 10 MA SEIN!");
   ASSERT_GT(warning, 0) << s.dump();
   EXPECT_EQ(s.row(warning - 1), kAskCurrent + " 1E38");
-  EXPECT_GT(find_row(s, "Überlauf in Modul DEGSTAGE an Adresse ", warning), 0) << s.dump();
+  EXPECT_GT(error_stop_row(s, "Überlauf", "DEGSTAGE"), warning) << s.dump();
 }
 
 TEST(DegstageStops, ZeroCurrentGainFailsAfterTheFirstResultLine) {
@@ -285,11 +293,7 @@ TEST(DegstageStops, ZeroCurrentGainFailsAfterTheFirstResultLine) {
   design(s, "12", "5", "0", "1");
   EXPECT_EQ(s.row(1), kExampleResults[0]) << s.dump();
   EXPECT_EQ(s.row(2), "");
-  EXPECT_GT(find_row(s, "Division durch Null in Modul DEGSTAGE an Adresse "), 0) << s.dump();
-  EXPECT_GT(find_row(s, "Beliebige Taste zum Fortsetzen drücken"), 0) << s.dump();
-  EXPECT_FALSE(s.ended());
-  s.type("x");
-  EXPECT_TRUE(s.ended());
+  EXPECT_TRUE(error_stop_ends(s, "Division durch Null", "DEGSTAGE"));
 }
 
 TEST_F(DegstageTest, MainMenuEndsOnAnyOtherNumber) {
@@ -301,8 +305,8 @@ TEST_F(DegstageTest, MainMenuEndsOnAnyOtherNumber) {
     // The screen is not cleared and the colours are the normal ones.
     EXPECT_EQ(t.row(1), kExampleResults[0]) << answer;
     EXPECT_EQ(t.row(19), kAskMenu + " " + answer);
-    EXPECT_EQ(t.cell(19, 1).fg, 7);
-    EXPECT_EQ(t.cell(19, 1).bg, 0);
+    EXPECT_EQ(t.foreground_row(19), std::string(80, '7')) << answer;
+    EXPECT_EQ(t.background_row(19), std::string(80, '0')) << answer;
   }
 }
 
@@ -333,10 +337,26 @@ TEST_F(DegstageTest, E6SchematicBelowTheMenu) {
   EXPECT_EQ(s.row(23), "");
   EXPECT_EQ(s.row(24), kMenuLine + "?");
   EXPECT_EQ(s.cursor_col(), 56);
-  // The unit texts carry their trailing blanks.
+  // The unit texts and the two plain lines carry their trailing blanks; at the line end on a new
+  // row only what was printed shows them.
   EXPECT_EQ(s.full_row(12).substr(0, 65), kExampleE6[0] + std::string(10, ' '));
-  EXPECT_EQ(s.cell(12, 1).fg, 7);
-  EXPECT_EQ(s.cell(12, 1).bg, 0);
+  const std::vector<std::string> printed = {
+      kExampleE6[0] + std::string(10, ' '),
+      kExampleE6[1] + std::string(7, ' '),
+      kExampleE6[2] + std::string(8, ' '),
+      kExampleE6[3],
+      pad_to(kExampleE6[4], 69),
+      kExampleE6[5] + std::string(7, ' '),
+      kExampleE6[6] + std::string(8, ' '),
+      pad_to(kExampleE6[7], 69),
+      kExampleE6[8] + " ",
+      kExampleE6[9] + std::string(12, ' '),
+  };
+  EXPECT_EQ(last_printed_lines(s, "Bauteilewerte nach E6-Reihe", 10), printed);
+  for (int r = 12; r <= 21; ++r) {
+    EXPECT_EQ(s.foreground_row(r), std::string(80, '7')) << r;
+    EXPECT_EQ(s.background_row(r), std::string(80, '0')) << r;
+  }
 }
 
 TEST_F(DegstageTest, AfterTheE6SchematicOneIsANewPassAndOthersEnd) {
@@ -401,7 +421,7 @@ TEST(DegstageStops, ZeroCurrentFailsBeforeTheResults) {
   // The question screen is still there; no result was printed.
   EXPECT_GT(find_row(s, kAskCurrent + " 0"), 0) << s.dump();
   EXPECT_EQ(find_row(s, "Der Kollektorwid."), 0);
-  EXPECT_GT(find_row(s, "Division durch Null in Modul DEGSTAGE an Adresse "), 0) << s.dump();
+  EXPECT_GT(error_stop_row(s, "Division durch Null", "DEGSTAGE"), 0) << s.dump();
 }
 
 TEST(DegstageStops, ZeroConductanceFails) {
@@ -413,7 +433,7 @@ TEST(DegstageStops, ZeroConductanceFails) {
   s.line("0");
   EXPECT_TRUE(s.ended());
   EXPECT_EQ(s.row(1), kExactTitle);
-  EXPECT_GT(find_row(s, "Division durch Null in Modul DEGSTAGE an Adresse "), 0) << s.dump();
+  EXPECT_GT(error_stop_row(s, "Division durch Null", "DEGSTAGE"), 0) << s.dump();
 }
 
 TEST(DegstageStops, NegativeResistorOverflowsInTheE6Schematic) {
@@ -426,7 +446,7 @@ TEST(DegstageStops, NegativeResistorOverflowsInTheE6Schematic) {
   EXPECT_EQ(s.row(1), kExampleResults[0]);
   s.line("3");
   EXPECT_TRUE(s.ended());
-  EXPECT_GT(find_row(s, "Überlauf in Modul DEGSTAGE an Adresse "), 0) << s.dump();
+  EXPECT_GT(error_stop_row(s, "Überlauf", "DEGSTAGE"), 0) << s.dump();
   // The supply line was printed before the first rounding failed.
   EXPECT_GT(find_row(s, "Bauteilewerte nach E6-Reihe             U+ = 12 Volt"), 0);
 }
@@ -450,10 +470,8 @@ TEST(DegstageBinary, OnePassAndTheEndOnATerminal) {
   EXPECT_EQ(p.row(7), kExampleResults[6]);
   EXPECT_EQ(p.row(16), kExampleResults[15]);
   p.send("2\r");
-  ASSERT_TRUE(p.wait_exit()) << p.screen_text();
-  EXPECT_EQ(p.exit_status(), 0);
+  ASSERT_TRUE(console::testing::exits_in_order(p));
   EXPECT_EQ(p.row(1), kExampleResults[0]) << p.screen_text();
-  EXPECT_EQ(p.stty_after(), p.stty_before());
 }
 
 }  // namespace
