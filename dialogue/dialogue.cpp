@@ -22,9 +22,18 @@ void ask_text(std::string_view question, Text& target, bool question_mark) {
   console_input_end();
 }
 
-void result_line(std::string_view label, const Single& value, std::string_view unit) {
+void result_line(std::string_view label, Extended value, std::string_view unit, Here loc) {
   console_print_text(label);
-  console_print_single(value);
+  console_print_single(Single(value, loc));
+  console_print_text_line(unit);
+}
+
+void result_line(std::string_view label, Extended value, std::string_view between, Extended second,
+                 std::string_view unit, Here loc) {
+  console_print_text(label);
+  console_print_single(Single(value, loc));
+  console_print_text(between);
+  console_print_single(Single(second, loc));
   console_print_text_line(unit);
 }
 
@@ -41,10 +50,21 @@ void field_marker(int row, int column, std::string_view marker, int color) {
 }
 
 void end_if(const Text& answer, std::string_view stop) {
-  if (!string_equal(answer, stop)) return;
+  if (string_equal(answer, stop)) end_cleared();
+}
+
+void end_cleared() {
   console_color(7, 0);
   console_clear();
   program_end();
+}
+
+void star_rule(int color, int background) {
+  console_print_text_line();
+  console_color(color, background);
+  console_print_text_line(" ********************************************************************");
+  console_color(15, background);
+  console_print_text_line();
 }
 
 }  // namespace dialogue

@@ -8,6 +8,8 @@
 
 namespace dialogue {
 
+using console::Extended;
+using console::Here;
 using console::Integer;
 using console::Single;
 using console::Text;
@@ -19,8 +21,15 @@ void ask_integer(std::string_view question, Integer& target, bool question_mark 
 void ask_text(std::string_view question, Text& target, bool question_mark = true);
 
 // One result line: the label, the number in the console format (sign place, digits, one blank
-// behind), the unit text and the line end. Without a unit the number ends the line.
-void result_line(std::string_view label, const Single& value, std::string_view unit = {});
+// behind), the unit text and the line end. Without a unit the number ends the line. The value
+// is stored as a single once the label stands, as in one print statement, so a value that
+// fails stops the program behind the label, at the caller's statement.
+void result_line(std::string_view label, Extended value, std::string_view unit = {},
+                 Here loc = Here::current());
+// Two quantities on one line: the label, the first number, the text between them (often the
+// first number's unit and the second's label), the second number, the unit and the line end.
+void result_line(std::string_view label, Extended value, std::string_view between, Extended second,
+                 std::string_view unit, Here loc = Here::current());
 
 // Row `row` from column 1 overwritten with 80 blanks; the cursor ends in column 1 of the next row.
 void blank_row(int row);
@@ -31,7 +40,16 @@ void blank_row(int row);
 void field_marker(int row, int column, std::string_view marker = "?", int color = 23);
 
 // The end of an again-loop: when the answer is exactly `stop` ("n" unless a program says
-// otherwise), the colours become 7 on 0, the screen is cleared and the program ends.
+// otherwise), the program ends as `end_cleared` does.
 void end_if(const Text& answer, std::string_view stop = "n");
+
+// The end of a program with a coloured screen: the colours become 7 on 0, the screen is
+// cleared and the program ends.
+[[noreturn]] void end_cleared();
+
+// The StarRule between the questions and the results: an empty line in the colours still set,
+// the rule (one blank and 68 "*") in `color` on `background`, then colours 15 on `background`
+// and an empty line before the first result.
+void star_rule(int color, int background);
 
 }  // namespace dialogue

@@ -3,6 +3,7 @@
 // the emitter resistor and the divider, then the gain and the input resistance without and,
 // once the load is known, with the load.
 #include "console/console.hpp"
+#include "dialogue/dialogue.hpp"
 
 namespace programs {
 
@@ -51,24 +52,8 @@ struct Buffstg {
   void run() {
     for (;;) {
       design_pass();
-      if (string_equal(answer, "n")) {
-        console_color(7, 0);
-        console_clear();
-        program_end();
-      }
+      dialogue::end_if(answer);
     }
-  }
-
-  static void ask(std::string_view question, Single& target) {
-    console_input_begin(question);
-    console_input_single(target);
-    console_input_end();
-  }
-
-  static void resistor_line(std::string_view label, Single value) {
-    console_print_text(label);
-    console_print_single(value);
-    console_print_text_line(kKiloOhm);
   }
 
   void design_pass() {
@@ -79,9 +64,9 @@ struct Buffstg {
     console_print_text_line();
 
     console_color(1, 11);
-    ask(kAskUb, Ub);
-    ask(kAskB, B);
-    ask(kAskIc, Ic);
+    dialogue::ask_number(kAskUb, Ub);
+    dialogue::ask_number(kAskB, B);
+    dialogue::ask_number(kAskIc, Ic);
 
     UE = Ub / 2 + (-0.2_s);
     IE = Ic / B + Ic;
@@ -93,9 +78,9 @@ struct Buffstg {
 
     console_color(4, 11);
     console_print_text_line();
-    resistor_line(kLabelRE, RE);
-    resistor_line(kLabelR1, R1);
-    resistor_line(kLabelR2, R2);
+    dialogue::result_line(kLabelRE, RE, kKiloOhm);
+    dialogue::result_line(kLabelR1, R1, kKiloOhm);
+    dialogue::result_line(kLabelR2, R2, kKiloOhm);
     console_print_text_line();
 
     // IB stays in both numerator and denominator, uncancelled, as the gain is worked out.
@@ -104,8 +89,7 @@ struct Buffstg {
     D = ((1 + B) * RE + RBE) * IB;
     Av = N / D;
 
-    console_print_text(kLabelAv);
-    console_print_single_line(Av);
+    dialogue::result_line(kLabelAv, Av);
     console_print_text_line();
 
     Rp = R1 / (R1 + R2) * R2;
@@ -113,21 +97,19 @@ struct Buffstg {
     Rin = Rp / (Rp + Rt) * Rt;
 
     console_color(1, 11);
-    resistor_line(kLabelRin, Rin);
+    dialogue::result_line(kLabelRin, Rin, kKiloOhm);
 
-    ask(kAskRL, RL);
+    dialogue::ask_number(kAskRL, RL);
 
     REL = RE / (RE + RL) * RL;
     RtL = (1 + B) * REL + RBE;
     RinL = Rp / (Rp + RtL) * RtL;
 
-    resistor_line(kLabelRinL, RinL);
+    dialogue::result_line(kLabelRinL, RinL, kKiloOhm);
 
     console_color(1, 11);
     console_print_text_line();
-    console_input_begin(kAgain);
-    console_input_text(answer);
-    console_input_end();
+    dialogue::ask_text(kAgain, answer);
   }
 };
 

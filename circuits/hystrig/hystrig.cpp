@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "dialogue/dialogue.hpp"
 
 namespace programs {
 
@@ -167,9 +168,7 @@ struct Hystrig {
       console_print_text_line();
       ask_off_threshold();
       show_summary();
-      console_input_begin(kAskOther);
-      console_input_text(other);
-      console_input_end();
+      dialogue::ask_text(kAskOther, other);
     } while (string_equal(other, "j"));
 
     hysteresis = EIN - AUS;
@@ -199,16 +198,12 @@ struct Hystrig {
 
     console_print_text_line();
     console_print_text_line(kAskStart);
-    console_input_begin(kAskSchematic);
-    console_input_text(answer);
-    console_input_end();
+    dialogue::ask_text(kAskSchematic, answer);
     if (string_equal(answer, "j")) return;
     if (!string_equal(answer, "s")) program_end();
 
     show_schematic();
-    console_input_begin(kAskStart);
-    console_input_text(answer);
-    console_input_end();
+    dialogue::ask_text(kAskStart, answer);
     if (!string_equal(answer, "j")) program_end();
   }
 
@@ -226,9 +221,7 @@ struct Hystrig {
   void ask_supply() {
     for (;;) {
       console_print_text_line(kAskSupply1);
-      console_input_begin(kAskSupply2);
-      console_input_single(Uplus);
-      console_input_end();
+      dialogue::ask_number(kAskSupply2, Uplus);
       if (Uplus > 45_s) {
         console_print_text_line(kSupplyTooHigh);
       } else if (Uplus < 2_s) {
@@ -242,9 +235,7 @@ struct Hystrig {
   void ask_on_threshold() {
     for (;;) {
       console_print_text_line(kAskOn1);
-      console_input_begin(kAskOn2);
-      console_input_single(EIN);
-      console_input_end();
+      dialogue::ask_number(kAskOn2, EIN);
       if (EIN < 1_s) {
         console_print_text_line(kOnTooLow);
       } else if (Uplus <= EIN) {
@@ -260,9 +251,7 @@ struct Hystrig {
   void ask_off_threshold() {
     for (;;) {
       console_print_text_line(kAskOff1);
-      console_input_begin(kAskOff2);
-      console_input_single(AUS);
-      console_input_end();
+      dialogue::ask_number(kAskOff2, AUS);
       if (AUS < 0.9_s) {
         console_print_text_line(kOffTooLow);
       } else if (EIN <= AUS) {
@@ -279,21 +268,16 @@ struct Hystrig {
     console_print_text_line();
     console_print_text_line(kSummary);
     console_print_text_line();
-    console_print_text(kSummarySupply);
-    console_print_single_line(Uplus);
-    console_print_text(kSummaryOn);
-    console_print_single_line(EIN);
-    console_print_text(kSummaryOff);
-    console_print_single_line(AUS);
+    dialogue::result_line(kSummarySupply, Uplus);
+    dialogue::result_line(kSummaryOn, EIN);
+    dialogue::result_line(kSummaryOff, AUS);
     console_print_text_line();
   }
 
   void ask_max_input() {
     for (;;) {
       console_print_text_line();
-      console_input_begin(kAskMaxInput);
-      console_input_single(Uinmax);
-      console_input_end();
+      dialogue::ask_number(kAskMaxInput, Uinmax);
       if (Uinmax > EIN) return;
       console_print_text(kMaxInputTooLow);
       console_print_single(EIN);
@@ -304,9 +288,7 @@ struct Hystrig {
   void ask_current() {
     for (;;) {
       console_print_text_line();
-      console_input_begin(kAskCurrent);
-      console_input_single(Ic);
-      console_input_end();
+      dialogue::ask_number(kAskCurrent, Ic);
       if (Ic < 0.6_s) {
         console_print_text_line(kCurrentTooLow);
       } else if (Ic > 10_s) {
@@ -345,14 +327,14 @@ struct Hystrig {
 
   void show_first_results() {
     console_clear();
-    result_line(kEmitterR, R5, kOhm);
+    dialogue::result_line(kEmitterR, R5, kOhm);
     console_print_text_line();
-    result_line(kCollectorR2, R2, kOhm);
-    result_line(kCollectorI2, IC2, kAmpere);
-    result_line(kPower2, IC2 * 0.2_s, kWatt);
+    dialogue::result_line(kCollectorR2, R2, kOhm);
+    dialogue::result_line(kCollectorI2, IC2, kAmpere);
+    dialogue::result_line(kPower2, IC2 * 0.2_s, kWatt);
     console_print_text_line();
-    result_line(kCollectorR1, R1, kOhm);
-    result_line(kCollectorI1, IC1, kAmpere);
+    dialogue::result_line(kCollectorR1, R1, kOhm);
+    dialogue::result_line(kCollectorI1, IC1, kAmpere);
   }
 
   // The question after the warning; true when the values are to stay as they are, false when
@@ -361,9 +343,7 @@ struct Hystrig {
     for (;;) {
       console_print_text_line(kAskRaise1);
       console_print_text_line(kAskRaise2);
-      console_input_begin(kAskRaise3);
-      console_input_text(choice);
-      console_input_end();
+      dialogue::ask_text(kAskRaise3, choice);
       if (string_equal(choice, "j")) {
         ask_current();
         return false;
@@ -377,16 +357,13 @@ struct Hystrig {
   }
 
   void show_remaining_results() {
-    result_line(kPower1, IC1 * 0.2_s, kWatt);
+    dialogue::result_line(kPower1, IC1 * 0.2_s, kWatt);
     console_print_text_line();
-    console_print_text(kResultSupply);
-    console_print_single_line(Uplus);
-    console_print_text(kResultOn);
-    console_print_single_line(EIN);
-    console_print_text(kResultOff);
-    console_print_single_line(AUS);
+    dialogue::result_line(kResultSupply, Uplus);
+    dialogue::result_line(kResultOn, EIN);
+    dialogue::result_line(kResultOff, AUS);
     hysteresis = EIN - AUS;
-    result_line(kHysteresis, hysteresis, kVolt);
+    dialogue::result_line(kHysteresis, hysteresis, kVolt);
     console_print_text_line();
   }
 
@@ -403,51 +380,37 @@ struct Hystrig {
     R4 = ((Uinmax - 0.7_s) - R5 * IC2) / (IC1 * F);
     R3 = ((Uplus - 0.7_s) - R5 * IC1) / (IC2 * F);
     console_print_text_line();
-    result_line(kBaseR4, R4, kOhm);
-    result_line(kBaseR3, R3, kOhm);
+    dialogue::result_line(kBaseR4, R4, kOhm);
+    dialogue::result_line(kBaseR3, R3, kOhm);
     URE = R5 * IC2;
     LOW = URE + 0.2_s;
-    result_line(kHigh, Uplus, kVolt);
-    result_line(kLow, LOW, kVolt);
+    dialogue::result_line(kHigh, Uplus, kVolt);
+    dialogue::result_line(kLow, LOW, kVolt);
   }
 
   void show_schematic() {
     console_clear();
     console_print_text_line(kSchTitle);
     console_print_text_line();
-    result_line(kSch3, Uplus, kSchVolt);
-    result_line(kSch4, R1 / 1000_s, kSchKiloOhm);
-    result_line(kSch5, R2 / 1000_s, kSchKiloOhm);
+    dialogue::result_line(kSch3, Uplus, kSchVolt);
+    dialogue::result_line(kSch4, R1 / 1000_s, kSchKiloOhm);
+    dialogue::result_line(kSch5, R2 / 1000_s, kSchKiloOhm);
     console_print_text_line(kSch6);
-    result_line(kSch7, Uplus, kSchVolt);
-    result_line(kSch8, LOW, kSchVolt);
+    dialogue::result_line(kSch7, Uplus, kSchVolt);
+    dialogue::result_line(kSch8, LOW, kSchVolt);
     console_print_text_line(kSch9);
     console_print_text_line(kSch10);
-    result_line(kSch11, R3 / 1000_s, kSchKiloOhm);
-    result_line(kSch12, R4 / 1000_s, kSchKiloOhm);
+    dialogue::result_line(kSch11, R3 / 1000_s, kSchKiloOhm);
+    dialogue::result_line(kSch12, R4 / 1000_s, kSchKiloOhm);
     console_print_text_line(kSch13);
-    result_line(kSch14, R5, kSchOhm);
+    dialogue::result_line(kSch14, R5, kSchOhm);
     console_print_text_line(kSch15);
-    result_line(kSchMaxInput, Uinmax, kSchVolt);
-    console_print_text(kSchOn);
-    console_print_single(EIN);
-    console_print_text(kSchOff);
-    console_print_single(AUS);
-    console_print_text_line(kSchVolt);
-    console_print_text(kSchIc1);
-    console_print_single(IC1 * 1000_s);
-    console_print_text(kSchIc2);
-    console_print_single(IC2 * 1000_s);
-    console_print_text_line(kSchMilliAmpere);
+    dialogue::result_line(kSchMaxInput, Uinmax, kSchVolt);
+    dialogue::result_line(kSchOn, EIN, kSchOff, AUS, kSchVolt);
+    dialogue::result_line(kSchIc1, IC1 * 1000_s, kSchIc2, IC2 * 1000_s, kSchMilliAmpere);
     console_print_text_line();
     if (current_too_small()) console_print_text_line(kSchReminder);
     console_print_text_line();
-  }
-
-  static void result_line(std::string_view label, Single value, std::string_view unit) {
-    console_print_text(label);
-    console_print_single(value);
-    console_print_text_line(unit);
   }
 };
 

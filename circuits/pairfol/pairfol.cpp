@@ -4,6 +4,7 @@
 // capacitor for 30 Hz, the gain, the output resistance and the largest output voltage. On the
 // way out it starts the separate drawing program through the command interpreter.
 #include "console/console.hpp"
+#include "dialogue/dialogue.hpp"
 
 namespace programs {
 
@@ -18,8 +19,6 @@ constexpr auto kAskUb = "                    Wie hoch ist die Speisespannung (Vo
 constexpr auto kAskIc2 = "         Wie hoch soll der Kollektorstrom von T2 (mA) sein"_cp;
 constexpr auto kAskB1 = "     Wie hoch ist der min. Stromverstaerkungsfaktor von T1"_cp;
 constexpr auto kAskB2 = "     Wie hoch ist der min. Stromverstaerkungsfaktor von T2"_cp;
-constexpr auto kStarRule =
-    " ********************************************************************"_cp;
 constexpr auto kAgain = "                   Möchten Sie nochmal (j/n)"_cp;
 constexpr auto kFigureCommand = "cpfigure";
 
@@ -68,22 +67,9 @@ struct Pairfol {
         // The drawing program is optional: whatever it does, or if it is missing, the end
         // goes on once the interpreter returns.
         run_shell_command(kFigureCommand);
-        console_color(7, 0);
-        console_clear();
-        program_end();
+        dialogue::end_cleared();
       }
     }
-  }
-
-  static void ask(std::string_view question, Single& target) {
-    console_input_begin(question);
-    console_input_single(target);
-    console_input_end();
-  }
-
-  static void result(std::string_view label, Single value) {
-    console_print_text(label);
-    console_print_single_line(value);
   }
 
   void design_pass() {
@@ -95,10 +81,10 @@ struct Pairfol {
     console_print_text_line(kTitleRule);
 
     console_color(14, 9);
-    ask(kAskUb, Ub);
-    ask(kAskIc2, Ic2);
-    ask(kAskB1, B1);
-    ask(kAskB2, B2);
+    dialogue::ask_number(kAskUb, Ub);
+    dialogue::ask_number(kAskIc2, Ic2);
+    dialogue::ask_number(kAskB1, B1);
+    dialogue::ask_number(kAskB2, B2);
 
     UBE = 0.7_s;
     Re = (0.5_s * Ub) / Ic2;
@@ -117,31 +103,25 @@ struct Pairfol {
     Rout = (Rin / (B2 * B1) + 1 / S) * 1000;
     Umax = 0.5_s * Ub + (-1.7_s);
 
-    console_print_text_line();
-    console_color(12, 9);
-    console_print_text_line(kStarRule);
-    console_color(15, 9);
-    console_print_text_line();
+    dialogue::star_rule(12, 9);
 
-    result(kLabelRe, Re);
-    result(kLabelIc1, Ic1);
-    result(kLabelIb1, Ib1);
-    result(kLabelUb1, Ub1);
-    result(kLabelRbo, Rbo);
-    result(kLabelRbu, Rbu);
-    result(kLabelRp, Rp);
-    result(kLabelRin0, Rin0);
-    result(kLabelRin, Rin);
-    result(kLabelCin, Cin);
-    result(kLabelAv, Av);
-    result(kLabelRout, Rout);
-    result(kLabelUmax, Umax);
+    dialogue::result_line(kLabelRe, Re);
+    dialogue::result_line(kLabelIc1, Ic1);
+    dialogue::result_line(kLabelIb1, Ib1);
+    dialogue::result_line(kLabelUb1, Ub1);
+    dialogue::result_line(kLabelRbo, Rbo);
+    dialogue::result_line(kLabelRbu, Rbu);
+    dialogue::result_line(kLabelRp, Rp);
+    dialogue::result_line(kLabelRin0, Rin0);
+    dialogue::result_line(kLabelRin, Rin);
+    dialogue::result_line(kLabelCin, Cin);
+    dialogue::result_line(kLabelAv, Av);
+    dialogue::result_line(kLabelRout, Rout);
+    dialogue::result_line(kLabelUmax, Umax);
 
     console_color(12, 9);
     console_print_text_line();
-    console_input_begin(kAgain);
-    console_input_text(answer);
-    console_input_end();
+    dialogue::ask_text(kAgain, answer);
   }
 };
 

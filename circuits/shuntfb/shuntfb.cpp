@@ -3,6 +3,7 @@
 // feedback resistor, the collector resistor and an approximate gain; the gain of the transistor
 // alone can be changed and the results printed again below the old ones.
 #include "console/console.hpp"
+#include "dialogue/dialogue.hpp"
 
 namespace programs {
 
@@ -18,8 +19,6 @@ constexpr auto kNote3 = " Alle Angaben in kOhm, Volt und mA. Ic darf zwis. 0.5 u
 constexpr auto kAskIc = "   Wie hoch waehlen Sie den Kollektorruhestrom Ic (mA)"_cp;
 constexpr auto kAskUb = "     Wie hoch waehlen Sie die Speisespannung Ub (Volt)"_cp;
 constexpr auto kAskB = " Wie hoch ist der mittlere Stromverstaerkungsfaktor von T1"_cp;
-constexpr auto kStarRule =
-    " ********************************************************************"_cp;
 constexpr auto kLabelRg = "  Rg in kOhm.............................:"_cp;
 constexpr auto kLabelRc = "  Rc in kOhm.............................:"_cp;
 constexpr auto kLabelAv = "  Spannungsverstaerkung V (genaehert)......:"_cp;
@@ -41,27 +40,12 @@ struct Shuntfb {
   // The background is a number that becomes a colour index only where a colour is set.
   void color(int fg) { console_color(fg, float_to_integer(HG)); }
 
-  static void ask(std::string_view question, Single& target) {
-    console_input_begin(question);
-    console_input_single(target);
-    console_input_end();
-  }
-
-  static void result(std::string_view label, Single value) {
-    console_print_text(label);
-    console_print_single_line(value);
-  }
-
   void run() {
     bool only_gain = false;
     for (;;) {
       if (!only_gain) start_pass();
       finish_pass();
-      if (string_equal(answer, "n")) {
-        console_color(7, 0);
-        console_clear();
-        program_end();
-      }
+      dialogue::end_if(answer);
       // "b" keeps the screen and every other input and asks for the gain alone.
       only_gain = string_equal(answer, kOnlyGain);
     }
@@ -83,12 +67,12 @@ struct Shuntfb {
     color(14);
     console_print_text_line();
 
-    ask(kAskIc, Ic);
-    ask(kAskUb, Ub);
+    dialogue::ask_number(kAskIc, Ic);
+    dialogue::ask_number(kAskUb, Ub);
   }
 
   void finish_pass() {
-    ask(kAskB, B);
+    dialogue::ask_number(kAskB, B);
 
     UBE = 0.7_s;
     Rc = (0.5_s * Ub) / Ic;
@@ -96,21 +80,15 @@ struct Shuntfb {
     Rg = ((Ub - UBE) - (IB + Ic) * Rc) / IB;
     Av = 20 * Ub;
 
-    console_print_text_line();
-    color(3);
-    console_print_text_line(kStarRule);
-    color(15);
-    console_print_text_line();
+    dialogue::star_rule(3, float_to_integer(HG));
 
-    result(kLabelRg, Rg);
-    result(kLabelRc, Rc);
-    result(kLabelAv, Av);
+    dialogue::result_line(kLabelRg, Rg);
+    dialogue::result_line(kLabelRc, Rc);
+    dialogue::result_line(kLabelAv, Av);
 
     color(3);
     console_print_text_line();
-    console_input_begin(kAgain);
-    console_input_text(answer);
-    console_input_end();
+    dialogue::ask_text(kAgain, answer);
   }
 };
 

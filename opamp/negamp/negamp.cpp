@@ -2,6 +2,7 @@
 // resistance and gain it gives the feedback resistor, from the supply voltage the largest
 // input and output voltage.
 #include "console/console.hpp"
+#include "dialogue/dialogue.hpp"
 
 namespace programs {
 
@@ -34,11 +35,7 @@ struct Negamp {
   void run() {
     for (;;) {
       design_pass();
-      if (string_equal(answer, "n")) {
-        console_color(7, 0);
-        console_clear();
-        program_end();
-      }
+      dialogue::end_if(answer);
     }
   }
 
@@ -53,46 +50,30 @@ struct Negamp {
 
     console_color(15, 11);
     console_print_text_line();
-    console_input_begin(kAskR1);
-    console_input_single(R1);
-    console_input_end();
-    console_input_begin(kAskGain);
-    console_input_single(Av);
-    console_input_end();
+    dialogue::ask_number(kAskR1, R1);
+    dialogue::ask_number(kAskGain, Av);
 
     R2 = R1 * Av - R1;
 
     console_print_text_line();
     console_color(15, 11);
-    console_print_text(kLabelR1);
-    console_print_single(R1);
-    console_print_text_line(kKiloOhm);
-    console_print_text(kLabelR2);
-    console_print_single(R2);
-    console_print_text_line(kKiloOhm);
+    dialogue::result_line(kLabelR1, R1, kKiloOhm);
+    dialogue::result_line(kLabelR2, R2, kKiloOhm);
 
     console_print_text_line();
     console_color(14, 11);
-    console_input_begin(kAskSupply);
-    console_input_single(UB);
-    console_input_end();
+    dialogue::ask_number(kAskSupply, UB);
 
     UIN = UB / Av;
 
     console_color(15, 11);
     console_print_text_line();
-    console_print_text(kLabelInput);
-    console_print_single(UIN);
-    console_print_text_line(kUnitInput);
-    console_print_text(kLabelOutput);
-    console_print_single(UB);
-    console_print_text_line(kUnitOutput);
+    dialogue::result_line(kLabelInput, UIN, kUnitInput);
+    dialogue::result_line(kLabelOutput, UB, kUnitOutput);
 
     console_color(15, 11);
     console_print_text_line();
-    console_input_begin(kAgain);
-    console_input_text(answer);
-    console_input_end();
+    dialogue::ask_text(kAgain, answer);
   }
 };
 

@@ -3,6 +3,7 @@
 // resistors, the dissipation, input and output resistance, the voltage swing, the gain and the
 // input coupling capacitor, written into the drawing and into a two-column block below it.
 #include "console/console.hpp"
+#include "dialogue/dialogue.hpp"
 #include "stages/common/stage_procedures.hpp"
 
 namespace programs {
@@ -119,22 +120,20 @@ struct Ccstage {
     program_end();
   }
 
-  static void print_at(int row, std::string_view text) {
+  // A drawing row that carries a value, printed again from column 1 with the value behind it;
+  // the same for the left-hand items of the result block.
+  static void value_row(int row, std::string_view label, const Single& value,
+                        std::string_view unit) {
     console_locate(row, 1);
-    console_print_text(text);
+    dialogue::result_line(label, value, unit);
   }
 
-  // A full row of blanks; its line end leaves the cursor in column 1 of the next row.
-  static void blank_row(int row) {
+  // A right-hand item of the result block, from column 40 of its row.
+  static void right_item(int row, std::string_view label, const Single& value,
+                         std::string_view unit = {}) {
     console_locate(row, 1);
-    console_print_text_line(string_spaces(80));
-  }
-
-  static void mark_field(int row, std::string_view marker) {
-    console_color(kMarkerColor, 0);
-    console_locate(row, kMarkerColumn);
-    console_print_text_line(marker);
-    console_color(7, 0);
+    console_tab(kRightColumn);
+    dialogue::result_line(label, value, unit);
   }
 
   void draw_follower_schematic(const Integer& first_row) {
@@ -148,65 +147,84 @@ struct Ccstage {
   }
 
   void design_pass() {
+    show_title_and_drawing();
+    ask_supply();
+    ask_current();
+    ask_gain();
+    compute_divider();
+    show_power_and_divider();
+    compute_emitter_resistor();
+    show_emitter_resistor();
+    // The range hint of the last question.
+    dialogue::blank_row(19);
+    compute_small_signal_values();
+    show_result_block();
+    show_e12_divider();
+    console_locate(20, 1);
+    dialogue::ask_text(kAgain, answer);
+  }
+
+  void show_title_and_drawing() {
     console_clear();
     console_color(9, 0);
     stages::print_centered(title_row, kTitle);
     console_color(7, 0);
     draw_follower_schematic(drawing_row);
     stages::print_centered(heading_row, kAskHeading);
+  }
 
-    mark_field(3, kMarkerSupply);
+  void ask_supply() {
+    dialogue::field_marker(3, kMarkerColumn, kMarkerSupply, kMarkerColor);
     stages::read_number_in_range(supply_max, supply_min, U_plus, supply_row, kAskSupply,
                                  Form::ccstage);
-    print_at(3, kRowSupply);
-    console_print_single(U_plus);
-    console_print_text_line(kVolt);
+    value_row(3, kRowSupply, U_plus, kVolt);
+  }
 
-    mark_field(5, kMarkerCurrent);
+  void ask_current() {
+    dialogue::field_marker(5, kMarkerColumn, kMarkerCurrent, kMarkerColor);
     stages::read_number_in_range(current_max, current_min, Ic, current_row, kAskCurrent,
                                  Form::ccstage);
-    print_at(5, kRowCurrent);
-    console_print_single(Ic);
-    console_print_text_line(kMilliampere);
+    value_row(5, kRowCurrent, Ic, kMilliampere);
+  }
 
-    mark_field(9, kMarkerGain);
+  void ask_gain() {
+    dialogue::field_marker(9, kMarkerColumn, kMarkerGain, kMarkerColor);
     stages::read_number_in_range(beta_max, beta_min, beta, beta_row, kAskGain, Form::ccstage);
-    print_at(9, kRowGain);
+    console_locate(9, 1);
+    console_print_text(kRowGain);
     console_print_single(beta);
+  }
 
-    // The division comes before the multiplication by the gain, as the stage was designed.
+  // The division comes before the multiplication by the gain, as the stage was designed.
+  void compute_divider() {
     UBE = 0.65_s;
     UB = 0.5_s * U_plus + UBE;
     Ro = (U_plus - UB) / (Ic * 11) * beta;
     Ru = UB / (Ic * 10) * beta;
     Pv = 0.5_s * U_plus * Ic;
+  }
 
-    print_at(4, kRowPower);
+  void show_power_and_divider() {
     stages::round_two_places(Pv, shown);
-    console_print_single(shown);
-    console_print_text_line(kMilliwatt);
-
-    print_at(6, kRowUpper);
+    value_row(4, kRowPower, shown, kMilliwatt);
     stages::round_two_places(Ro, shown);
-    console_print_single(shown);
-    console_print_text_line(kKiloOhm);
-    print_at(7, kRowLower);
+    value_row(6, kRowUpper, shown, kKiloOhm);
     stages::round_two_places(Ru, shown);
-    console_print_single(shown);
-    console_print_text_line(kKiloOhm);
+    value_row(7, kRowLower, shown, kKiloOhm);
+  }
 
+  void compute_emitter_resistor() {
     IE = Ic / beta + Ic;
     Re = 0.5_s * U_plus / IE;
+  }
 
-    print_at(10, kRowEmitter);
+  void show_emitter_resistor() {
     stages::round_to_e12(Re, shown);
-    console_print_single(shown);
-    console_print_text_line(kKiloOhm);
+    value_row(10, kRowEmitter, shown, kKiloOhm);
+  }
 
-    // The range hint of the last question.
-    blank_row(19);
-
-    // Parallel connections as x / (x + y) * y; Re stays unrounded from here on.
+  // Parallel connections as x / (x + y) * y; Re stays unrounded from here on.
+  void compute_small_signal_values() {
     S = 36.5_s * Ic;
     re = 1 / (Ic * 36.5_s);
     beta_Re = beta * Re;
@@ -217,61 +235,40 @@ struct Ccstage {
     Umax = 0.5_s * U_plus + (-0.3_s);
     gain = Re / (1 / S + Re);
     Uin_max = gain * Umax;
+  }
 
-    for (int row = 14; row <= 20; ++row) blank_row(row);
+  // Each row: the right-hand item first, then the left-hand one from column 1.
+  void show_result_block() {
+    for (int row = 14; row <= 20; ++row) dialogue::blank_row(row);
 
     console_color(14, 0);
     stages::print_centered(heading_row, kResultHeading);
 
     Rout_ohm = Rout * 1000;
-    right_item(16, kLabelRout);
     stages::round_two_places(Rout_ohm, shown);
-    console_print_single(shown);
-    console_print_text_line(kOhm);
-    print_at(16, kLabelRin);
+    right_item(16, kLabelRout, shown, kOhm);
     stages::round_two_places(Rin, shown);
-    console_print_single(shown);
-    console_print_text_line(kKiloOhm);
+    value_row(16, kLabelRin, shown, kKiloOhm);
 
-    right_item(17, kLabelUmax);
     stages::round_two_places(Umax, shown);
-    console_print_single(shown);
-    console_print_text_line(kVoltPeak);
-    print_at(17, kLabelUinMax);
+    right_item(17, kLabelUmax, shown, kVoltPeak);
     stages::round_two_places(Uin_max, shown);
-    console_print_single(shown);
-    console_print_text_line(kVoltPeak);
+    value_row(17, kLabelUinMax, shown, kVoltPeak);
 
-    right_item(18, kLabelGain);
-    console_print_single_line(gain);
-    print_at(18, kLabelCin);
+    right_item(18, kLabelGain, gain);
     stages::round_to_e6(Cin, shown);
-    console_print_single(shown);
-    console_print_text_line(kMicrofarad);
-
-    // The two-place divider values give way to their E12 values.
-    blank_row(6);
-    blank_row(7);
-    console_color(7, 0);
-    print_at(6, kRowUpper);
-    stages::round_to_e12(Ro, shown);
-    console_print_single(shown);
-    console_print_text_line(kKiloOhm);
-    print_at(7, kRowLower);
-    stages::round_to_e12(Ru, shown);
-    console_print_single(shown);
-    console_print_text_line(kKiloOhm);
-
-    console_locate(20, 1);
-    console_input_begin(kAgain);
-    console_input_text(answer);
-    console_input_end();
+    value_row(18, kLabelCin, shown, kMicrofarad);
   }
 
-  static void right_item(int row, std::string_view label) {
-    console_locate(row, 1);
-    console_tab(kRightColumn);
-    console_print_text(label);
+  // The two-place divider values give way to their E12 values.
+  void show_e12_divider() {
+    dialogue::blank_row(6);
+    dialogue::blank_row(7);
+    console_color(7, 0);
+    stages::round_to_e12(Ro, shown);
+    value_row(6, kRowUpper, shown, kKiloOhm);
+    stages::round_to_e12(Ru, shown);
+    value_row(7, kRowLower, shown, kKiloOhm);
   }
 };
 

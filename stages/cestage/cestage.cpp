@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "dialogue/dialogue.hpp"
 #include "stages/common/stage_procedures.hpp"
 
 namespace programs {
@@ -176,14 +177,6 @@ struct Cestage {
     for (;;) design_pass();
   }
 
-  static void blank_line() { console_print_text_line(string_spaces(80)); }
-
-  // Moves to the row keeping the column (column 1 wherever this is used).
-  static void blank_row(int row) {
-    console_locate(row);
-    blank_line();
-  }
-
   static void draw_stage_schematic(const Integer& row) {
     console_locate(row);
     for (std::string_view line :
@@ -192,24 +185,14 @@ struct Cestage {
       console_print_text_line(line);
   }
 
-  // A blinking "?" where the value being asked will be printed.
-  static void field_marker(int row, int column) {
-    console_color(23, 0);
-    console_locate(row, column);
-    console_print_text_line("?");
-    console_color(7, 0);
-  }
-
   void design_pass() {
     console_clear();
     print_centered(1, kTitle);
     draw_stage_schematic(3);
-    for (int row = 16; row <= 20; ++row) blank_row(row);
+    for (int row = 16; row <= 20; ++row) dialogue::blank_row(row);
     stages::draw_double_frame(19, Form::cestage);
     console_locate(18);
-    console_input_begin(kAskHParameters);
-    console_input_text(answer);
-    console_input_end();
+    dialogue::ask_text(kAskHParameters, answer);
     if (string_equal(answer, "j") || string_equal(answer, "h")) {
       h_parameter_path();
     } else {
@@ -224,30 +207,25 @@ struct Cestage {
   // ---- Simple design ----
 
   void simple_path() {
-    for (int row = 14; row <= 20; ++row) blank_row(row);
+    for (int row = 14; row <= 20; ++row) dialogue::blank_row(row);
 
-    field_marker(3, 42);
+    dialogue::field_marker(3, 42);
     console_locate(3);
     console_print_text_line(kDraw3);
     print_centered(14, kSimpleHeading);
     stages::read_number_in_range(45, 2, Ub, 16, Text(kAskSupply), Form::cestage);
     console_locate(3);
-    console_print_text(kValueUb);
-    console_print_single(Ub);
-    console_print_text_line(kVolt);
+    dialogue::result_line(kValueUb, Ub, kVolt);
 
-    field_marker(4, 45);
+    dialogue::field_marker(4, 45);
     stages::read_number_in_range(10, 0.005_s, Ic, 17, Text(kAskCurrent), Form::cestage);
     console_locate(4);
-    console_print_text(kValueIc);
-    console_print_single(Ic);
-    console_print_text_line(kMilliAmpere);
+    dialogue::result_line(kValueIc, Ic, kMilliAmpere);
 
-    field_marker(10, 50);
+    dialogue::field_marker(10, 50);
     stages::read_number_in_range(500, 70, B, 18, Text(kAskGain), Form::cestage);
     console_locate(10);
-    console_print_text(kValueB);
-    console_print_single_line(B);
+    dialogue::result_line(kValueB, B);
 
     const Text blanks57 = string_spaces(57);
     console_locate(17);
@@ -275,14 +253,11 @@ struct Cestage {
     Ck = 1000 / (Rin * 0.2_s);
 
     Single rounded;
-    console_locate(5);
-    console_print_text(kValueA);
     stages::round_two_places(A, rounded);
-    console_print_single_line(rounded);
-    console_print_text(kValueURc);
+    console_locate(5);
+    dialogue::result_line(kValueA, rounded);
     stages::round_two_places(URc, rounded);
-    console_print_single(rounded);
-    console_print_text_line(kVoltPeak);
+    dialogue::result_line(kValueURc, rounded, kVoltPeak);
   }
 
   using Rounding = void (*)(const Single&, Single&);
@@ -297,11 +272,9 @@ struct Cestage {
     round1(value1, result1);
     console_print_single(result1);
     console_print_text(unit1);
-    console_tab(kSecondColumn);
-    console_print_text(label2);
     round2(value2, result2);
-    console_print_single(result2);
-    console_print_text_line(unit2);
+    console_tab(kSecondColumn);
+    dialogue::result_line(label2, result2, unit2);
   }
 
   void menu() {
@@ -314,18 +287,16 @@ struct Cestage {
         two_place_view();
       }
 
-      blank_row(22);
-      blank_row(23);
+      dialogue::blank_row(22);
+      dialogue::blank_row(23);
       console_locate(21);
       console_print_text_line(kMenu1);
       console_locate(22);
       console_print_text_line(kMenu2);
       for (;;) {
-        blank_row(23);
+        dialogue::blank_row(23);
         console_locate(23);
-        console_input_begin(kMenu3);
-        console_input_integer(k);
-        console_input_end();
+        dialogue::ask_integer(kMenu3, k);
         if (k == kShowE6 || k == kShowE12 || k == kShowTwoPlaces || k == kEnd || k == kAgain) break;
       }
       if (k == kEnd) end_program();
@@ -336,7 +307,7 @@ struct Cestage {
 
   void two_place_view() {
     const Rounding two = stages::round_two_places;
-    blank_row(14);
+    dialogue::blank_row(14);
     print_centered(14, kHeadingTwoPlaces);
     const Single ro = Ro / 1000;
     const Single ru = Ru / 1000;
@@ -349,17 +320,13 @@ struct Cestage {
 
     Single rounded;
     const Single rin_k = Rin / 1000;
-    console_locate(19);
-    console_print_text(kLabelRin);
     two(rin_k, rounded);
-    console_print_single(rounded);
-    console_print_text_line(kKiloOhm);
+    console_locate(19);
+    dialogue::result_line(kLabelRin, rounded, kKiloOhm);
     const Single rout_k = Rc / 1000;
-    console_locate(19, kSecondColumn);
-    console_print_text(kLabelRout);
     two(rout_k, rounded);
-    console_print_single(rounded);
-    console_print_text_line(kKiloOhm);
+    console_locate(19, kSecondColumn);
+    dialogue::result_line(kLabelRout, rounded, kKiloOhm);
   }
 
   // The E6 and E12 views differ in the rounding, the trailing blanks of the units and the way
@@ -367,7 +334,7 @@ struct Cestage {
   void e_series_view(std::string_view heading, Rounding round, const Single& ru,
                      std::string_view unit_kilo_ohm, std::string_view unit_ck,
                      std::string_view unit_ce) {
-    for (int row : {16, 17, 18, 14}) blank_row(row);
+    for (int row : {16, 17, 18, 14}) dialogue::blank_row(row);
     print_centered(14, heading);
     const Single ro = Ro / 1000;
     const Single rc = Rc / 1000;
@@ -391,16 +358,10 @@ struct Cestage {
   [[noreturn]] static void end_program() {
     console_clear();
     stages::draw_farewell_box(8, 2, Form::cestage);
-    program_end();  // the closing picture ends the program already
+    program_end();
   }
 
   // ---- h-parameter path ----
-
-  static void ask(std::string_view question, Single& target) {
-    console_input_begin(question, false);
-    console_input_single(target);
-    console_input_end();
-  }
 
   void analyze_h_parameters(const Single& h11_, const Single& h12_, const Single& h21_,
                             const Single& h22_, const Single& Rg_, const Single& RL_) {
@@ -422,7 +383,8 @@ struct Cestage {
     }
   }
 
-  static void result_line(std::string_view label, const Single& value) {
+  // The label stands before the rounding, which can overflow on this path's unchecked inputs.
+  static void two_place_line(std::string_view label, const Single& value) {
     Single rounded;
     console_print_text(label);
     stages::round_two_places(value, rounded);
@@ -430,21 +392,18 @@ struct Cestage {
   }
 
   void h_parameter_path() {
-    for (int row = 16; row <= 20; ++row) {
-      console_locate(row, 1);
-      blank_line();
-    }
+    for (int row = 16; row <= 20; ++row) dialogue::blank_row(row);
     console_locate(16);
     console_print_text_line(kHowLarge);
-    ask(kAskH11, h11);
-    ask(kAskH12, h12);
-    ask(kAskH21, h21);
-    ask(kAskH22, h22);
+    dialogue::ask_number(kAskH11, h11, false);
+    dialogue::ask_number(kAskH12, h12, false);
+    dialogue::ask_number(kAskH21, h21, false);
+    dialogue::ask_number(kAskH22, h22, false);
     console_print_text_line();
     console_print_text_line(kHowLarge);
-    ask(kAskHIc, Ic);
-    ask(kAskRg, Rg);
-    ask(kAskHUb, Ub);
+    dialogue::ask_number(kAskHIc, Ic, false);
+    dialogue::ask_number(kAskRg, Rg, false);
+    dialogue::ask_number(kAskHUb, Ub, false);
 
     Re = 700 / Ic;
     URc = (Ub - 1) / 2;
@@ -467,23 +426,21 @@ struct Cestage {
     const Single rin_k = Rin / 1000;
     const Single re_k = Re / 1000;
     const Single gain = -Extended(Av);
-    result_line(kResultCk, Ck);
-    result_line(kResultCe, Ce);
-    result_line(kResultRo, ro_k);
-    result_line(kResultRu, ru_k);
-    result_line(kResultRin, rin_k);
-    result_line(kResultRout, Rout);
-    result_line(kResultRe, re_k);
-    result_line(kResultRL, RL);
-    result_line(kResultRinT, rinT);
-    result_line(kResultRoutT, routT);
-    result_line(kResultAv, gain);
+    two_place_line(kResultCk, Ck);
+    two_place_line(kResultCe, Ce);
+    two_place_line(kResultRo, ro_k);
+    two_place_line(kResultRu, ru_k);
+    two_place_line(kResultRin, rin_k);
+    two_place_line(kResultRout, Rout);
+    two_place_line(kResultRe, re_k);
+    two_place_line(kResultRL, RL);
+    two_place_line(kResultRinT, rinT);
+    two_place_line(kResultRoutT, routT);
+    two_place_line(kResultAv, gain);
 
     draw_side_schematic(12, 46);
     console_locate(25, 1);
-    console_input_begin(kAgainOrEnd);
-    console_input_integer(n);
-    console_input_end();
+    dialogue::ask_integer(kAgainOrEnd, n);
     if (n == 2) end_program();
   }
 };

@@ -222,7 +222,7 @@ void draw_farewell_box(const Integer& row, const Integer& column, Form form) {
     console_locate(row + k, column);
     console_print_text_line(kLines[static_cast<std::size_t>(k)]);
   }
-  if (form == Form::cestage) program_end();
+  if (form == Form::cestage) return;
   console_color(7, 0);
   console_print_text_line();
 }

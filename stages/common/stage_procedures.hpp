@@ -11,9 +11,10 @@ using console::Integer;
 using console::Single;
 using console::Text;
 
-// Which program's form of a procedure: the forms differ in colours and in how they end. Only
-// `ccstage` colours the range entry; only `cestage` places the frame above its row and ends the
-// program after the closing picture; any other form behaves like the remaining one.
+// Which program's form of a procedure: the forms differ in colours and in what follows the
+// closing picture. Only `ccstage` colours the range entry; only `cestage` places the frame above
+// its row and leaves the closing picture as it stands; any other form behaves like the
+// remaining one.
 enum class Form { cestage, ccstage, degstage };
 
 // Asks on `row` until a number between min and max (both allowed) is typed; the range hint
@@ -32,7 +33,9 @@ void round_two_places(const Single& value, Single& result);
 void print_centered(const Integer& row, const Text& text);
 // cestage: rows row-3 .. row+1; degstage: rows row .. row+4.
 void draw_double_frame(const Single& row, Form form);
-// cestage: ends the program after drawing; ccstage: 7 on 0, an empty line, returns.
+// The closing picture, first line at row and column. cestage: nothing follows, the cursor in
+// column 1 under the picture; ccstage: 7 on 0 and an empty line. Either caller then ends the
+// program itself.
 void draw_farewell_box(const Integer& row, const Integer& column, Form form);
 
 }  // namespace stages

@@ -4,6 +4,7 @@
 // output resistance, the voltage swing and the transistor's power; a menu then offers a new
 // design, the schematic with E6 values, and the exact gain with the output conductance.
 #include "console/console.hpp"
+#include "dialogue/dialogue.hpp"
 #include "stages/common/stage_procedures.hpp"
 
 namespace programs {
@@ -156,13 +157,29 @@ struct Degstage {
     }
   }
 
-  static void ask(std::string_view prompt, Single& target) {
-    console_input_begin(prompt);
-    console_input_single(target);
-    console_input_end();
+  void design_pass() {
+    show_title_and_schematic();
+    ask_supply();
+    ask_gain();
+    ask_current_gain();
+    ask_collector_current();
+    compute_collector_resistor();
+    console_clear();
+    show_collector_and_emitter_resistors();
+    console_print_text_line();
+    show_base_divider();
+    console_print_text_line();
+    show_coupling_capacitor();
+    console_print_text_line();
+    show_input_and_output_resistance();
+    console_print_text_line();
+    show_voltage_swing();
+    console_print_text_line();
+    show_transistor_power();
+    warn_if_inaccurate();
   }
 
-  void design_pass() {
+  void show_title_and_schematic() {
     console_clear();
     stages::draw_double_frame(1, Form::degstage);
     console_locate(kTitleRow, kTitleColumn);
@@ -177,117 +194,98 @@ struct Degstage {
       console_print_text_line(line);
     console_color(7, 0);
     console_print_text_line();
+  }
 
+  void ask_supply() {
     for (;;) {
-      ask(kAskSupply, Ub);
+      dialogue::ask_number(kAskSupply, Ub);
       if (Ub >= 2) break;
       console_print_text_line(kSupplyTooLow);
     }
     if (Ub > 35) console_print_text_line(kSupplyTooHigh);
+  }
 
+  void ask_gain() {
     for (;;) {
-      ask(kAskGain, Av);
+      dialogue::ask_number(kAskGain, Av);
       if (Av > 5) console_print_text_line(kGainHigh);
       if (Av >= 1) break;
       console_print_text_line(kGainBelowOne);
     }
+  }
 
+  void ask_current_gain() {
     console_print_text_line(kAskBetaIntro);
-    ask(kAskBeta, B);
+    dialogue::ask_number(kAskBeta, B);
+  }
 
-    ask(kAskCurrent, Ic);
+  void ask_collector_current() {
+    dialogue::ask_number(kAskCurrent, Ic);
     if (Ic > 10) console_print_text_line(kCurrentHigh);
+  }
 
+  void compute_collector_resistor() {
     S = 40 * Ic;
     re = 1 / S;
     Rc = 0.5_s / ((Av + 1) * Ic) * Ub * Av;
+  }
 
-    console_clear();
-    console_print_text(kLabelRc);
-    console_print_single(Rc);
-    console_print_text(kKiloOhmLoad);
-    console_print_single(Rc * Ic * Ic);
-    console_print_text_line(kMilliwatt);
+  void show_collector_and_emitter_resistors() {
+    dialogue::result_line(kLabelRc, Rc, kKiloOhmLoad, Rc * Ic * Ic, kMilliwatt);
 
     Re = Rc / Av;
     Rt = (re + Re) * B;
     PRe = (Ic / B + Ic) * (Ic / B + Ic) * Re;
-    console_print_text(kLabelRe);
-    console_print_single(Re * 1000);
-    console_print_text(kOhmLoad);
-    console_print_single(PRe);
-    console_print_text_line(kMilliwatt);
+    dialogue::result_line(kLabelRe, Re * 1000, kOhmLoad, PRe, kMilliwatt);
+  }
 
-    console_print_text_line();
-
+  void show_base_divider() {
     UB = (Ic / B + Ic) * Re + 0.7_s;
     Iq = 10 * Ic / B;
     Ro = (Ub - UB) / (Ic * 11) * B;
     PRo = Ro * Iq * Iq;
-    console_print_text(kLabelRo);
-    console_print_single(Ro);
-    console_print_text(kKiloOhmLoad);
-    console_print_single(PRo);
-    console_print_text_line(kMilliwatt);
+    dialogue::result_line(kLabelRo, Ro, kKiloOhmLoad, PRo, kMilliwatt);
 
     Ru = UB / Iq;
     PRu = Ru * Iq * Iq;
-    console_print_text(kLabelRu);
-    console_print_single(Ru);
-    console_print_text(kKiloOhmLoad);
-    console_print_single(PRu);
-    console_print_text_line(kMilliwatt);
+    dialogue::result_line(kLabelRu, Ru, kKiloOhmLoad, PRu, kMilliwatt);
+  }
 
-    console_print_text_line();
-
+  void show_coupling_capacitor() {
     Rp = Ro / (Ro + Ru) * Ru;
     Rin = Rt / (Rt + Rp) * Rp;
     // 200 rather than 2 pi 50: the capacitor comes out a little larger, on the safe side.
     Ce = 0.001_s / (Rin * 200);
-    console_print_text(kLabelCe);
-    console_print_single(Ce * 1000000000);
-    console_print_text_line(kNanofaradSize);
+    dialogue::result_line(kLabelCe, Ce * 1000000000, kNanofaradSize);
     console_print_text_line(kCutoffNote);
+  }
 
-    console_print_text_line();
+  void show_input_and_output_resistance() {
+    dialogue::result_line(kLabelRin, Rin, kKiloOhm);
+    dialogue::result_line(kLabelRout, Rc, kKiloOhm);
+  }
 
-    console_print_text(kLabelRin);
-    console_print_single(Rin);
-    console_print_text_line(kKiloOhm);
-    console_print_text(kLabelRout);
-    console_print_single(Rc);
-    console_print_text_line(kKiloOhm);
-
-    console_print_text_line();
-
+  void show_voltage_swing() {
     Uo = Rc * Ic;
     Ui = Uo * 0.7_s / Av;
-    console_print_text(kLabelUo);
-    console_print_single(Uo);
-    console_print_text(kPeakOr);
-    console_print_single(Uo * 0.7_s);
-    console_print_text_line(kEffective);
-    console_print_text(kLabelUi);
-    console_print_single(Uo / Av);
-    console_print_text(kPeakOr);
-    console_print_single(Ui);
-    console_print_text_line(kEffective);
+    dialogue::result_line(kLabelUo, Uo, kPeakOr, Uo * 0.7_s, kEffective);
+    dialogue::result_line(kLabelUi, Uo / Av, kPeakOr, Ui, kEffective);
+  }
 
-    console_print_text_line();
-
+  void show_transistor_power() {
     Ptr = 0.5_s * Ic * Ub;
-    console_print_text(kLabelPtr);
-    console_print_single(Ptr);
-    console_print_text_line(kMilliwatt);
+    dialogue::result_line(kLabelPtr, Ptr, kMilliwatt);
+  }
 
-    // re / Re is about (Av + 1) / (20 Ub): the small-signal approximation no longer holds.
+  // re / Re is about (Av + 1) / (20 Ub): the small-signal approximation no longer holds.
+  void warn_if_inaccurate() {
     if (re / Re > 0.15_s) console_print_text_line(kInaccurate);
   }
 
   Next main_menu() {
     console_print_text_line();
     console_print_text_line(kMenuLine);
-    ask(kAskMenu, M);
+    dialogue::ask_number(kAskMenu, M);
     if (M == 1) return Next::new_pass;
     if (M == 3) return Next::schematic;
     if (M == 4) return Next::exact_gain;
@@ -301,32 +299,25 @@ struct Degstage {
     return result;
   }
 
-  static void print_value_line(std::string_view label, const Single& value, std::string_view unit) {
-    console_print_text(label);
-    console_print_single(value);
-    console_print_text_line(unit);
-  }
-
   Next show_e6_schematic() {
     console_print_text_line();
     console_print_text_line();
-    print_value_line(kE6Supply, Ub, kUnitVolt);
-    print_value_line(kE6Ro, e6_of(Ro), kUnitRo);
-    print_value_line(kE6Rc, e6_of(Rc), kUnitRc);
+    dialogue::result_line(kE6Supply, Ub, kUnitVolt);
+    dialogue::result_line(kE6Ro, e6_of(Ro), kUnitRo);
+    dialogue::result_line(kE6Rc, e6_of(Rc), kUnitRc);
     const Single nanofarad = Ce * 1000000000;
-    print_value_line(kE6Ce, e6_of(nanofarad), kUnitCe);
+    dialogue::result_line(kE6Ce, e6_of(nanofarad), kUnitCe);
     console_print_text_line(kE6Line5);
-    print_value_line(kE6Ru, e6_of(Ru), kUnitRu);
-    print_value_line(kE6Re, e6_of(Re), kUnitRe);
+    dialogue::result_line(kE6Ru, e6_of(Ru), kUnitRu);
+    dialogue::result_line(kE6Re, e6_of(Re), kUnitRe);
     console_print_text_line(kE6Line8);
-    console_print_text(kE6Beta);
-    console_print_single_line(B);
-    print_value_line(kE6Ic, Ic, kUnitIc);
+    dialogue::result_line(kE6Beta, B);
+    dialogue::result_line(kE6Ic, Ic, kUnitIc);
 
     console_color(7, 0);
     console_print_text_line();
     console_print_text_line();
-    ask(kAskAfterSchematic, N);
+    dialogue::ask_number(kAskAfterSchematic, N);
     if (N == 3) return Next::exact_gain;
     if (N == 1) return Next::new_pass;
     return Next::end;
@@ -336,7 +327,7 @@ struct Degstage {
     console_clear();
     console_print_text_line(string_upper(kExactTitle));
     console_print_text_line(kExactRule);
-    ask(kAskConductance, G);
+    dialogue::ask_number(kAskConductance, G);
 
     g = G / 1000;
     rce = 1 / g;
@@ -348,8 +339,7 @@ struct Degstage {
     Vx = collector_swing / input_term;
 
     console_print_text_line();
-    console_print_text(kLabelExactGain);
-    console_print_single_line(Vx);
+    dialogue::result_line(kLabelExactGain, Vx);
     return main_menu();
   }
 };

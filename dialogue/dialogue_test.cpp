@@ -1,0 +1,137 @@
+// Tests of the shared dialogue pieces: the result line's forms, where a failing value stops and
+// at which address, and the again-loop's end.
+#include "dialogue/dialogue.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/testing/session.hpp"
+
+namespace {
+
+using console::Single;
+using console::Text;
+using console::operator""_s;
+using console::operator""_cp;
+using console::testing::find_row;
+using console::testing::Session;
+using console::testing::SessionOptions;
+
+SessionOptions not_interactive() {
+  SessionOptions options;
+  options.interactive = false;
+  return options;
+}
+
+TEST(ResultLine, EveryFormEndsTheLineBehindItsLastText) {
+  struct Case {
+    const char* name;
+    std::function<void()> print;
+    std::string row;
+  };
+  const std::vector<Case> cases = {
+      {"unit", [] { dialogue::result_line("R =", 4.7_s, "kΩ"_cp); }, "R = 4.7 kΩ"},
+      {"no unit", [] { dialogue::result_line("gain", -0.5_s); }, "gain-.5"},
+      {"two quantities", [] { dialogue::result_line("Rc", 5_s, "kΩ bei"_cp, 0.25_s, "mW"); },
+       "Rc 5 kΩ bei .25 mW"},
+      {"computed value", [] { dialogue::result_line("x", 1_s / 4_s, "A"); }, "x .25 A"},
+  };
+  for (const Case& c : cases) {
+    Session s("dialog", [&c] {
+      c.print();
+      console::console_print_text("next");
+    });
+    EXPECT_EQ(s.row(1), c.row) << c.name;
+    EXPECT_EQ(s.row(2), "next") << c.name;
+  }
+}
+
+// A value that fails is stored only once the label stands, as in one print statement.
+TEST(ResultLine, FailingValueStopsBehindTheLabel) {
+  struct Case {
+    const char* name;
+    std::function<void()> print;
+    std::string shown;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"division", [] { dialogue::result_line("Ce =", 1_s / Single(0), "nF"); },
+       "Ce =", "Division durch Null in Modul DIALOG   an Adresse "},
+      {"overflow", [] { dialogue::result_line("P =", 3e38_s * 10, "mW"); },
+       "P =", "Überlauf in Modul DIALOG   an Adresse "},
+      {"second quantity",
+       [] { dialogue::result_line("Uo", 5_s, "Vs oder", 1_s / Single(0), "Veff"); }, "Uo 5 Vs oder",
+       "Division durch Null in Modul DIALOG   an Adresse "},
+  };
+  for (const Case& c : cases) {
+    Session s("dialog", c.print, not_interactive());
+    EXPECT_EQ(s.row(1), c.shown) << c.name;
+    EXPECT_EQ(find_row(s, c.message), 2) << c.name << "\n" << s.dump();
+    EXPECT_TRUE(s.ended()) << c.name;
+  }
+}
+
+// The address names the statement that printed the line, so two callers never share one.
+TEST(ResultLine, EachCallerStopsAtItsOwnAddress) {
+  const std::vector<std::function<void()>> callers = {
+      [] { dialogue::result_line("a", 1_s / Single(0)); },
+      [] { dialogue::result_line("a", 1_s / Single(0)); },
+  };
+  std::vector<std::string> stops;
+  for (const auto& caller : callers) {
+    Session s("dialog", caller, not_interactive());
+    stops.push_back(s.row(2));
+  }
+  EXPECT_EQ(stops[0].rfind("Division durch Null in Modul DIALOG   an Adresse ", 0), 0u) << stops[0];
+  EXPECT_NE(stops[0], stops[1]);
+}
+
+TEST(EndIf, OnlyTheStopAnswerClearsInNormalColoursAndEnds) {
+  struct Case {
+    std::string answer;
+    bool ends;
+  };
+  for (const Case& c :
+       std::vector<Case>{{"n", true}, {"N", false}, {"nein", false}, {"", false}, {" n", false}}) {
+    bool returned = false;
+    Session s("dialog", [&] {
+      console::console_color(15, 11);
+      console::console_clear();
+      console::console_print_text_line("before");
+      dialogue::end_if(Text(c.answer));
+      returned = true;
+    });
+    SCOPED_TRACE("answer '" + c.answer + "'");
+    EXPECT_TRUE(s.ended());
+    EXPECT_EQ(returned, !c.ends);
+    EXPECT_EQ(s.row(1), c.ends ? "" : "before");
+    if (c.ends) {
+      EXPECT_EQ(s.foreground_row(1), std::string(80, '7')) << s.dump();
+      EXPECT_EQ(s.background_row(1), std::string(80, '0'));
+    } else {
+      EXPECT_EQ(s.background_row(2), std::string(80, '3'));
+    }
+  }
+}
+
+// The rule stands between two empty lines, in its own colour; what follows is white on the
+// same background.
+TEST(StarRule, StandsBetweenEmptyLinesAndTheResultsFollowInWhite) {
+  Session s("dialog", [] {
+    console::console_color(14, 9);
+    console::console_clear();
+    console::console_print_text_line("question");
+    dialogue::star_rule(12, 9);
+    console::console_print_text("result");
+  });
+  EXPECT_EQ(s.rows(1, 5), "question\n\n " + std::string(68, '*') + "\n\nresult") << s.dump();
+  EXPECT_EQ(s.foreground_row(3), std::string(69, 'c') + std::string(11, 'e'));
+  EXPECT_EQ(s.foreground_row(4), std::string(80, 'e')) << "an empty line writes no cell";
+  EXPECT_EQ(s.foreground_row(5), std::string(6, 'f') + std::string(74, 'e'));
+  EXPECT_EQ(s.background_row(5), std::string(80, '1'));
+}
+
+}  // namespace
