@@ -124,7 +124,7 @@ std::string read_file(const std::string& path) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: bench_session NEGAMP MINIMAL [HYSTRIG HYSTRIG_INPUT]\n");
+    std::fprintf(stderr, "usage: bench_session NEGAMP MINIMAL [PROGRAM INPUT_FILE]...\n");
     return 2;
   }
   const std::string negamp = argv[1], minimal = argv[2];
@@ -133,10 +133,13 @@ int main(int argc, char** argv) {
   report("minimal C++ program", base, base);
   const Run neg = median_of(negamp, "10\n10\n15\nj\n4.7\n3.3\n12\nn\n", kRuns);
   report("negamp, two passes piped", neg, base);
-  if (argc >= 5) {
-    const std::string input = read_file(argv[4]);
-    const Run hys = median_of(argv[3], input, 11);
-    report("hystrig, longest search", hys, base);
+  // Each further pair is a program and the piped input of its longest search.
+  for (int i = 3; i + 1 < argc; i += 2) {
+    const std::string binary = argv[i];
+    const std::string input = read_file(argv[i + 1]);
+    const Run run = median_of(binary, input, 11);
+    const std::string label = binary.substr(binary.find_last_of('/') + 1) + ", longest search";
+    report(label.c_str(), run, base);
   }
 
   console::testing::PtyProgram p(negamp);
