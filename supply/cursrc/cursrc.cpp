@@ -21,9 +21,6 @@ constexpr auto kAskUA = " Wie hoch wäre die stabilisierte Ausgangsspannung des 
 constexpr auto kAskIMAX = "          Wie hoch ist der maximale Ausgangstrom des ICs (mA)"_cp;
 constexpr auto kAskIK = "   Wie hoch soll der Konstant-Strom der Stromquelle sein (mA)"_cp;
 
-constexpr auto kStarRule =
-    " ********************************************************************"_cp;
-
 constexpr auto kLabelRS = " Serienwiderstand Rs in kOhm..................................:"_cp;
 constexpr auto kLabelPRS = " Verlustleistung des Rs in mW.................................:"_cp;
 constexpr auto kLabelUMIN = " minimale Eingangsspannung des ICs in Volt....................:"_cp;

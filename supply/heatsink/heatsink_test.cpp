@@ -272,9 +272,20 @@ TEST(HeatsinkStops, FailingComputationsEndTheProgram) {
     for (const char* l : c.lines) s.line(l);
     EXPECT_TRUE(error_stop_ends(s, c.message, "HEATSINK")) << c.message << "\n" << s.dump();
   }
+  {
+    Session s("heatsink", programs::heatsink_main);
+    answer_semiconductor(s, "0", "50", "50", "1.5", "1");
+    EXPECT_TRUE(error_stop_ends(s, "Überlauf", "HEATSINK")) << "0 / 0 in the sink step";
+  }
+  // Aluminium, "s", "b" and 2 mm give X = (.85^.25 / √4.2) · 3.3, the single 1.54612303. With
+  // 1 W, no RthJC and no housing yet the sink is left exactly that: RthSA − X = 0.
   Session s("heatsink", programs::heatsink_main);
-  answer_semiconductor(s, "0", "50", "50", "1.5", "1");
-  EXPECT_TRUE(error_stop_ends(s, "Überlauf", "HEATSINK")) << "0 / 0 in the sink step";
+  answer_semiconductor(s, "1", "1.54612303", "0", "0", "0");
+  EXPECT_EQ(s.row(20), sink_line("1.546123")) << s.dump();
+  s.line("j");
+  answer_plate(s, "1", "s", "b", "2");
+  EXPECT_TRUE(error_stop_ends(s, "Division durch Null", "HEATSINK")) << s.dump();
+  EXPECT_EQ(console::testing::find_row(s, "Quadratzentimeter."), 0) << s.dump();
 }
 
 TEST(HeatsinkPlate, MaterialMountingAndFinishGiveTheArea) {
