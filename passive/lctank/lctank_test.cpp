@@ -156,6 +156,10 @@ TEST_F(LctankTest, AirCoilOfOneMicrohenry) {
                                kAskBackAir)
       << s.dump();
   EXPECT_EQ(s.row(21), "");
+  // The sub-menu's padding leaves no trace on the screen, only in what is printed.
+  EXPECT_EQ(console::testing::last_printed_lines(s, "   1   Berechnung", 2),
+            (std::vector<std::string>{"   1   Berechnung einer einlagigen Luftspule   ",
+                                      "   2   Berechnug einer Spule mit Kern "}));
   const std::vector<int> frequencies = {1000, 1500, 1000, 1500, 1000};
   ASSERT_EQ(s.tones().size(), frequencies.size());
   for (std::size_t i = 0; i < frequencies.size(); ++i) {
