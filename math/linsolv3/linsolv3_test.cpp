@@ -14,6 +14,7 @@ void linsolv3_main();
 
 namespace {
 
+using console::testing::last_printed_line;
 using console::testing::PtyProgram;
 using console::testing::Session;
 
@@ -43,6 +44,9 @@ TEST_F(Linsolv3Test, SolvedSystemScrollsTheWindowByTwoLines) {
             "\n"
             "                1. Gleichung: a11 x1 + a12 x2 + a13 x3 = b1\n"
             " Eingabe: a11, a12, a13, b1?");
+  // The title's closing blank leaves no trace on the cleared screen, only in the printed text.
+  EXPECT_EQ(last_printed_line(s, "Gleichungssysteme"),
+            " Lösung linearer Gleichungssysteme mit Determinanten (3 Gleichungen) ");
   equations("1,1,1,6", "2,-1,1,3", "1,2,-1,2");
   // 26 lines from the title to the question: the title and its second line scrolled away.
   EXPECT_EQ(s.rows(1, 24),

@@ -129,6 +129,35 @@ TEST_F(LvlratioTest, EveryAnswerButLIsAVoltageRatio) {
   }
 }
 
+// From the first pass on, before any "s" or "l": the voltage questions with the factor 20, not
+// 0 dB and not a division by zero.
+TEST(LvlratioConversions, VoltageRatioBeforeAnySOrL) {
+  for (const char* kind : {"S", "x", ""}) {
+    {
+      Session s("lvlratio", programs::lvlratio_main);
+      s.line(kind);
+      s.line("1");
+      s.line("1");
+      s.line("10");
+      EXPECT_EQ(s.rows(11, 14),
+                "Wie hoch ist die Eingangsspannung? 1\n"
+                "Wie hoch ist die Ausgangsspannung? 10\n"
+                "\n"
+                "Die Spannungsverstärkung beträgt 20 dB.")
+          << kind << "\n"
+          << s.dump();
+    }
+    Session s("lvlratio", programs::lvlratio_main);
+    s.line(kind);
+    s.line("2");
+    s.line("20");
+    EXPECT_EQ(s.rows(11, 15), "Wie hoch ist die Spannungsverstärkung in dB? 20\n\n" +
+                                  kVoltageRatio + " 9.999999\n\n" + kAgain)
+        << kind << "\n"
+        << s.dump();
+  }
+}
+
 TEST_F(LvlratioTest, OtherDirectionsEndWithTheScreenKept) {
   section("s", "3");
   EXPECT_TRUE(s.ended());

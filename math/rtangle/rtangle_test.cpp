@@ -13,6 +13,7 @@ void rtangle_main();
 
 namespace {
 
+using console::testing::error_stop_ends;
 using console::testing::PtyProgram;
 using console::testing::Session;
 
@@ -142,6 +143,15 @@ TEST_F(RtangleTest, DmsRefusalsNameTheFirstFailingValue) {
   EXPECT_EQ(s.row(18), "Zur Kontrolle: Sie haben-10 Grad-20 Minuten 0 Sekunden eingegeben.")
       << s.dump();
   EXPECT_TRUE(s.bells().empty());
+}
+
+TEST_F(RtangleTest, DmsTotalBeyondTheSingleRangeStops) {
+  s.line("2");
+  s.line("-3.4E+38,-3.4E+38,0");  // -5.7E+36 - 3.4E+38 lies beyond the range
+  EXPECT_EQ(s.rows(3, 5),
+            "\nZur Kontrolle: Sie haben-3.4E+38 Grad-3.4E+38 Minuten 0 Sekunden eingegeben.\n")
+      << "no decimal line" << s.dump();
+  EXPECT_TRUE(error_stop_ends(s, "Überlauf", "RTANGLE")) << s.dump();
 }
 
 TEST_F(RtangleTest, MenuThreeEndsOnAClearedScreenOtherNumbersAskAgain) {

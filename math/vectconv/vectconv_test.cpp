@@ -3,6 +3,7 @@
 
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/testing/pty_terminal.hpp"
@@ -100,6 +101,8 @@ TEST(VectconvRectangular, MagnitudeAndTheAngleOfThePoint) {
       {"-1", "1", " Betrag (Pfeillänge): 1.414214", " Winkel in Grad (DEG): 135"},
       {"-1", "-1", " Betrag (Pfeillänge): 1.414214", " Winkel in Grad (DEG):-135"},
       {"-3", "0", " Betrag (Pfeillänge): 3", " Winkel in Grad (DEG): 180"},
+      // -53.1301 + 180, the sum rounded to single.
+      {"-3", "4", " Betrag (Pfeillänge): 5", " Winkel in Grad (DEG): 126.8699"},
       // On the vertical axis, and where y / x lies beyond the single range.
       {"0", "5", " Betrag (Pfeillänge): 5", " Winkel in Grad (DEG): 90"},
       {"0", "-5", " Betrag (Pfeillänge): 5", " Winkel in Grad (DEG):-90"},
@@ -161,15 +164,23 @@ TEST(VectconvMenu, OtherNumbersEndAtOnceWithTheScreenUnchanged) {
 }
 
 TEST_F(VectconvTest, PassesFollowBelowAndScroll) {
-  for (const char* answer : {"N", "nein", ""}) {
-    s.line("2");
-    s.line("3");
-    s.line("4");
-    s.line(answer);
-    ASSERT_FALSE(s.ended()) << answer;
-    EXPECT_EQ(s.row(s.cursor_row() - 3), kMenu1) << "the menu follows directly" << s.dump();
+  // Each section has a closing question of its own; only exactly "n" ends either.
+  const std::pair<const char*, std::string> sections[] = {{"1", " Nochmal (return:ja, n: nein)?"},
+                                                          {"2", " Nochmal (return: ja, n: nein)?"}};
+  for (const auto& [choice, again] : sections) {
+    for (const std::string answer : {"N", "nein", ""}) {
+      s.line(choice);
+      s.line("3");
+      s.line("4");
+      s.line(answer);
+      ASSERT_FALSE(s.ended()) << choice << " " << answer;
+      const int ask = s.cursor_row();
+      EXPECT_EQ(s.rows(ask - 4, ask - 3),
+                again + (answer.empty() ? "" : " " + answer) + "\n" + kMenu1)
+          << "the menu follows directly below the answer" << s.dump();
+    }
   }
-  // Three passes of 12 lines below the 8-line title block: the window has scrolled, the title
+  // Six passes of 12 lines below the 8-line title block: the window has scrolled, the title
   // block is gone, and row 25 stays blank.
   EXPECT_EQ(s.row(24), kAskMenu) << s.dump();
   EXPECT_EQ(s.row(25), "");
