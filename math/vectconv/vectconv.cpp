@@ -133,6 +133,8 @@ struct Vectconv {
     t = float_atn(q);
     W = t * wide(kK2);
     if (x < 0) W = y >= 0 ? W + 180_s : W - 180_s;
+    // Just below the negative x-axis the sum rounds to -180, which is the point at 180.
+    if (W == -180) W = 180;
   }
 };
 

@@ -101,6 +101,8 @@ TEST(VectconvRectangular, MagnitudeAndTheAngleOfThePoint) {
       {"-1", "1", " Betrag (Pfeillänge): 1.414214", " Winkel in Grad (DEG): 135"},
       {"-1", "-1", " Betrag (Pfeillänge): 1.414214", " Winkel in Grad (DEG):-135"},
       {"-3", "0", " Betrag (Pfeillänge): 3", " Winkel in Grad (DEG): 180"},
+      // -180 + 5.7E-09 rounds to -180 in single precision; the angle stays above -180.
+      {"-1", "-1E-10", " Betrag (Pfeillänge): 1", " Winkel in Grad (DEG): 180"},
       // -53.1301 + 180, the sum rounded to single.
       {"-3", "4", " Betrag (Pfeillänge): 5", " Winkel in Grad (DEG): 126.8699"},
       // On the vertical axis, and where y / x lies beyond the single range.
