@@ -95,16 +95,17 @@ void console_print_text_line(std::string_view text) {
   current_console().screen.line_end();
 }
 
-void console_print_single(Single value) { print(number_text(value)); }
+void console_print_single(Single value) { print(number_chars(value.value()).view()); }
 
 void console_print_single_line(Single value) {
-  print(number_text(value));
+  print(number_chars(value.value()).view());
   current_console().screen.line_end();
 }
 
 void console_print_single_zone(Single value) {
-  print(number_text(value));
-  current_console().screen.next_zone();
+  ConsoleState& c = current_console();
+  c.screen.print_item_then_zone(number_chars(value.value()).view());
+  c.host.present_now_and_then();
 }
 
 void console_print_integer(long value) { print(integer_text(value)); }

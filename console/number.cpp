@@ -1,5 +1,7 @@
 #include "console/number.hpp"
 
+#include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -140,38 +142,61 @@ Integer float_to_integer(Extended x, std::source_location loc) {
 
 Single integer_to_float(Integer i) { return Single(static_cast<int>(i)); }
 
-Text number_text(Single value) { return number_text(value.value()); }
-
 namespace {
 
-// The first eight significant digits of a positive float, exactly (truncated), as a number
-// from 10000000 to 99999999, and the decimal exponent of the first digit. A float has 24
-// significant bits: from 1E-10 up, times a power of ten up to 10^17 it stays exact in the
-// 64-bit significand of a long double; from 1E8 up it is a whole number that fits 128 bits.
-std::uint64_t eight_digits(float v, int& exponent) {
-  static constexpr long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,
-                                           1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L,
-                                           1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L};
-  if (v >= 1e8f) {
-    unsigned __int128 n = static_cast<unsigned __int128>(v);
-    int digits = 0;
-    for (unsigned __int128 m = n; m != 0; m /= 10) ++digits;
-    exponent = digits - 1;
-    for (int i = 0; i < digits - 8; ++i) n /= 10;
-    return static_cast<std::uint64_t>(n);
+// "00" to "99": the digits are written two per division.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
-  if (v >= 1e-9f) {
-    int k = static_cast<int>(std::floor(std::log10(static_cast<double>(v))));
-    while (7 - k >= 0 && 7 - k <= 17) {
-      const long double scaled = static_cast<long double>(v) * kPow10[7 - k];
-      const auto d = static_cast<std::uint64_t>(scaled);
+  return pairs;
+}();
+
+using Wide = unsigned __int128;
+
+// 5^0 to 5^44: times a 24-bit significand they still fit 128 bits.
+constexpr auto kPow5 = [] {
+  std::array<Wide, 45> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 5;
+  return p;
+}();
+
+Wide shifted(Wide n, int s) {
+  if (s >= 0) return n << s;
+  return s > -128 ? n >> -s : 0;
+}
+
+// floor(m · 2^e · 10^p), exactly, for a significand m below 2^24 and p from -44 to 44. The
+// power of ten is a power of two and one of five; dividing by them one after the other, each
+// division rounded down, rounds the whole down.
+Wide scaled(std::uint32_t m, int e, int p) {
+  if (p >= 0) return shifted(Wide{m} * kPow5[static_cast<std::size_t>(p)], e + p);
+  return shifted(Wide{m}, e + p) / kPow5[static_cast<std::size_t>(-p)];
+}
+
+// The first eight significant digits of a positive float, exactly (truncated), as a number
+// from 10000000 to 99999999, and the decimal exponent of the first digit.
+std::uint64_t eight_digits(float v, int& exponent) {
+  // From 1E-36 up, a single scaled to eight whole digits stays within 128 bits.
+  if (v >= 1e-36f) {
+    const auto bits = std::bit_cast<std::uint32_t>(v);
+    const int biased = static_cast<int>(bits >> 23);
+    const std::uint32_t m = (bits & 0x7FFFFFu) | 0x800000u;
+    // The binary exponent places the first digit to within a place or two (1233 / 4096 lies
+    // just below log10 2); the scaled digits settle it.
+    int k = ((biased - 127) * 1233) >> 12;
+    for (;;) {
+      const Wide d = scaled(m, biased - 150, 7 - k);
       if (d < 10000000u) {
         --k;
       } else if (d > 99999999u) {
         ++k;
       } else {
         exponent = k;
-        return d;
+        return static_cast<std::uint64_t>(d);
       }
     }
   }
@@ -184,53 +209,74 @@ std::uint64_t eight_digits(float v, int& exponent) {
   return d;
 }
 
-// Seven significant digits, a 5 in the eighth rounding up.
-void first_seven_digits(float v, std::string& digits, int& exponent) {
-  std::uint64_t d = eight_digits(v, exponent);
+}  // namespace
+
+NumberChars number_chars(float value) {
+  NumberChars out;
+  if (value == 0 || std::isnan(value) || std::isinf(value)) {
+    out.size = 3;
+    std::memcpy(out.chars, " 0 ", 3);
+    return out;
+  }
+  int exponent = 0;
+  std::uint64_t d = eight_digits(std::fabs(value), exponent);
+  // Seven significant digits, a 5 in the eighth rounding up.
   d = d / 10 + (d % 10 >= 5 ? 1 : 0);
   if (d == 10000000u) {
     d = 1000000u;
     ++exponent;
   }
-  digits = std::to_string(d);
-}
+  // Room beyond the seven digits and the text: the digits are copied seven bytes at a time.
+  char digits[14]{};
+  auto seven = static_cast<std::uint32_t>(d);
+  for (int i = 5; i > 0; i -= 2, seven /= 100) {
+    const char* pair = &kDigitPairs[2 * (seven % 100)];
+    digits[i] = pair[0];
+    digits[i + 1] = pair[1];
+  }
+  digits[0] = static_cast<char>('0' + seven);
+  int n = 7;
+  while (n > 1 && digits[n - 1] == '0') --n;
 
-}  // namespace
-
-Text number_text(float value) {
-  if (value == 0 || std::isnan(value) || std::isinf(value)) return " 0 ";
-  Text out(value < 0 ? "-" : " ");
-  std::string digits;
-  int exponent = 0;
-  first_seven_digits(std::fabs(value), digits, exponent);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  const int n = static_cast<int>(digits.size());
+  char* p = out.chars;
+  auto put = [&p](const char* from, int count) {
+    std::memcpy(p, from, 7);
+    p += count;
+  };
+  *p++ = value < 0 ? '-' : ' ';
   if (exponent <= 6 && n - 1 - exponent <= 7) {
     if (exponent >= 0) {
-      for (int i = 0; i <= exponent; ++i)
-        out.push_back(i < n ? digits[static_cast<std::size_t>(i)] : '0');
+      // The whole places come from all seven digits: those dropped as trailing zeros are zeros.
+      put(digits, exponent + 1);
       if (n > exponent + 1) {
-        out.push_back('.');
-        out.append(digits, static_cast<std::size_t>(exponent + 1), std::string::npos);
+        *p++ = '.';
+        put(digits + exponent + 1, n - exponent - 1);
       }
     } else {
-      out.push_back('.');
-      out.append(static_cast<std::size_t>(-exponent - 1), '0');
-      out.append(digits);
+      *p++ = '.';
+      for (int i = 0; i < -exponent - 1; ++i) *p++ = '0';
+      put(digits, n);
     }
   } else {
-    out.push_back(digits[0]);
+    *p++ = digits[0];
     if (n > 1) {
-      out.push_back('.');
-      out.append(digits, 1, std::string::npos);
+      *p++ = '.';
+      put(digits + 1, n - 1);
     }
-    char ebuf[16];
-    std::snprintf(ebuf, sizeof ebuf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    out.append(ebuf);
+    // A single's decimal exponent lies between -45 and 38: two digits always do.
+    const int e = std::abs(exponent);
+    *p++ = 'E';
+    *p++ = exponent < 0 ? '-' : '+';
+    *p++ = static_cast<char>('0' + e / 10);
+    *p++ = static_cast<char>('0' + e % 10);
   }
-  out.push_back(' ');
+  *p++ = ' ';
+  out.size = static_cast<std::size_t>(p - out.chars);
   return out;
 }
+
+Text number_text(float value) { return Text(number_chars(value).view()); }
+Text number_text(Single value) { return number_text(value.value()); }
 
 Text integer_text(long value) {
   Text out(value < 0 ? "-" : " ");

@@ -175,6 +175,15 @@ Single integer_to_float(Integer i);
 // The console number format: sign place, at most 7 significant digits, one blank behind.
 Text number_text(float value);
 Text number_text(Single value);
+// The same in a buffer of its own, for printing without making a Text. At most a sign, seven
+// digits, a point, four places of exponent and the blank; the room behind lets the digits be
+// copied in fixed-size pieces.
+struct NumberChars {
+  char chars[24];
+  std::size_t size = 0;
+  std::string_view view() const { return {chars, size}; }
+};
+NumberChars number_chars(float value);
 Text integer_text(long value);
 
 // The value of a text by the valuation rules of range-limited entry (double precision).

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <limits>
+#include <random>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -108,6 +113,210 @@ TEST(NumberText, NegativeZeroHasNoSign) {
   EXPECT_EQ(number_text(Single(-0.0f)), " 0 ");
   const Single z = Extended(0) * Extended(-1.0f);
   EXPECT_EQ(number_text(z), " 0 ");
+}
+
+// The single nearest each power of ten. Most print as the power itself; some lie far enough
+// below that the seventh digit stays a 9 (1E+28 is 9.99999929E+27), and the subnormal ones
+// keep only a few bits of their decimal.
+TEST(NumberText, EveryPowerOfTen) {
+  const FormatCase cases[] = {
+      {1e-45f, " 1.401298E-45 "},
+      {1e-44f, " 9.809089E-45 "},
+      {1e-43f, " 9.949219E-44 "},
+      {1e-42f, " 1.000527E-42 "},
+      {1e-41f, " 9.999666E-42 "},
+      {1e-40f, " 9.999946E-41 "},
+      {1e-39f, " 1E-39 "},
+      {1e-38f, " 9.999999E-39 "},
+      {1e-37f, " 1E-37 "},
+      {1e-36f, " 1E-36 "},
+      {1e-35f, " 1E-35 "},
+      {1e-34f, " 1E-34 "},
+      {1e-33f, " 1E-33 "},
+      {1e-32f, " 1E-32 "},
+      {1e-31f, " 1E-31 "},
+      {1e-30f, " 1E-30 "},
+      {1e-29f, " 1E-29 "},
+      {1e-28f, " 1E-28 "},
+      {1e-27f, " 1E-27 "},
+      {1e-26f, " 1E-26 "},
+      {1e-25f, " 1E-25 "},
+      {1e-24f, " 1E-24 "},
+      {1e-23f, " 1E-23 "},
+      {1e-22f, " 1E-22 "},
+      {1e-21f, " 1E-21 "},
+      {1e-20f, " 1E-20 "},
+      {1e-19f, " 1E-19 "},
+      {1e-18f, " 1E-18 "},
+      {1e-17f, " 1E-17 "},
+      {1e-16f, " 1E-16 "},
+      {1e-15f, " 1E-15 "},
+      {1e-14f, " 1E-14 "},
+      {1e-13f, " 1E-13 "},
+      {1e-12f, " 1E-12 "},
+      {1e-11f, " 1E-11 "},
+      {1e-10f, " 1E-10 "},
+      {1e-9f, " 1E-09 "},
+      {1e-8f, " 1E-08 "},
+      {1e-7f, " .0000001 "},
+      {1e-6f, " .000001 "},
+      {1e-5f, " .00001 "},
+      {1e-4f, " .0001 "},
+      {1e-3f, " .001 "},
+      {1e-2f, " .01 "},
+      {1e-1f, " .1 "},
+      {1e0f, " 1 "},
+      {1e1f, " 10 "},
+      {1e2f, " 100 "},
+      {1e3f, " 1000 "},
+      {1e4f, " 10000 "},
+      {1e5f, " 100000 "},
+      {1e6f, " 1000000 "},
+      {1e7f, " 1E+07 "},
+      {1e8f, " 1E+08 "},
+      {1e9f, " 1E+09 "},
+      {1e10f, " 1E+10 "},
+      {1e11f, " 1E+11 "},
+      {1e12f, " 1E+12 "},
+      {1e13f, " 1E+13 "},
+      {1e14f, " 1E+14 "},
+      {1e15f, " 1E+15 "},
+      {1e16f, " 1E+16 "},
+      {1e17f, " 1E+17 "},
+      {1e18f, " 1E+18 "},
+      {1e19f, " 1E+19 "},
+      {1e20f, " 1E+20 "},
+      {1e21f, " 1E+21 "},
+      {1e22f, " 1E+22 "},
+      {1e23f, " 1E+23 "},
+      {1e24f, " 1E+24 "},
+      {1e25f, " 1E+25 "},
+      {1e26f, " 1E+26 "},
+      {1e27f, " 1E+27 "},
+      {1e28f, " 9.999999E+27 "},
+      {1e29f, " 1E+29 "},
+      {1e30f, " 1E+30 "},
+      {1e31f, " 1E+31 "},
+      {1e32f, " 1E+32 "},
+      {1e33f, " 1E+33 "},
+      {1e34f, " 1E+34 "},
+      {1e35f, " 1E+35 "},
+      {1e36f, " 1E+36 "},
+      {1e37f, " 1E+37 "},
+      {1e38f, " 1E+38 "},
+
+  };
+  for (const FormatCase& c : cases) EXPECT_EQ(number_text(c.value), c.text) << c.value;
+}
+
+// Where the digits are found in different ways: the smallest and largest singles, the
+// subnormals, the values around 1E-36 and 1E8, and a carry that changes the exponent.
+TEST(NumberText, RangeEdges) {
+  const FormatCase cases[] = {
+      {std::nextafter(1e-36f, 0.0f), " 9.999999E-37 "},
+      {1e-36f, " 1E-36 "},
+      {std::nextafter(1e-36f, 1.0f), " 1E-36 "},
+      {std::bit_cast<float>(0x007FFFFFu), " 1.175494E-38 "},  // the largest subnormal
+      {std::bit_cast<float>(0x00000003u), " 4.203895E-45 "},
+      {-std::numeric_limits<float>::denorm_min(), "-1.401298E-45 "},
+      {std::nextafter(1e8f, 0.0f), " 9.999999E+07 "},  // 99999992
+      {16777217.0f, " 1.677722E+07 "},                 // stored as 2^24
+      {1.2345675e-20f, " 1.234567E-20 "},              // 1.23456747E-20: the eighth is a 4
+      {-std::numeric_limits<float>::max(), "-3.402823E+38 "},
+      {std::numeric_limits<float>::infinity(), " 0 "},
+      {std::numeric_limits<float>::quiet_NaN(), " 0 "},
+  };
+  for (const FormatCase& c : cases) EXPECT_EQ(number_text(c.value), c.text) << c.value;
+}
+
+// An independent reference: the exact decimal expansion of the single by schoolbook arithmetic
+// on its digits, then the format's rules read off that expansion.
+std::string reference_text(float value) {
+  if (value == 0 || !std::isfinite(value)) return " 0 ";
+  int binary_exponent = 0;
+  const float fraction = std::frexp(std::fabs(value), &binary_exponent);
+  auto m = static_cast<std::uint32_t>(std::ldexp(fraction, 24));
+  int e = binary_exponent - 24;  // |value| = m * 2^e
+  std::vector<int> digits;       // least significant first
+  for (; m != 0; m /= 10) digits.push_back(static_cast<int>(m % 10));
+  auto times = [&digits](int factor) {
+    int carry = 0;
+    for (int& d : digits) {
+      const int x = d * factor + carry;
+      d = x % 10;
+      carry = x / 10;
+    }
+    for (; carry != 0; carry /= 10) digits.push_back(carry % 10);
+  };
+  int ten_power = 0;  // |value| = digits * 10^ten_power
+  for (; e > 0; --e) times(2);
+  for (; e < 0; ++e, --ten_power) times(5);
+  int lead = static_cast<int>(digits.size()) - 1 + ten_power;  // exponent of the first digit
+  long eight = 0;
+  for (int i = 0; i < 8; ++i) {
+    const int at = static_cast<int>(digits.size()) - 1 - i;
+    eight = eight * 10 + (at >= 0 ? digits[static_cast<std::size_t>(at)] : 0);
+  }
+  long seven = eight / 10 + (eight % 10 >= 5 ? 1 : 0);
+  if (seven == 10000000) {
+    seven = 1000000;
+    ++lead;
+  }
+  const std::string all = std::to_string(seven);
+  std::string kept = all;
+  while (kept.size() > 1 && kept.back() == '0') kept.pop_back();
+  const int n = static_cast<int>(kept.size());
+  std::string out(value < 0 ? "-" : " ");
+  if (lead <= 6 && n - 1 - lead <= 7) {
+    if (lead >= 0) {
+      out += all.substr(0, static_cast<std::size_t>(lead + 1));
+      if (n > lead + 1) out += "." + kept.substr(static_cast<std::size_t>(lead + 1));
+    } else {
+      out += "." + std::string(static_cast<std::size_t>(-lead - 1), '0') + kept;
+    }
+  } else {
+    out += kept.substr(0, 1);
+    if (n > 1) out += "." + kept.substr(1);
+    out += lead < 0 ? "E-" : "E+";
+    out += static_cast<char>('0' + std::abs(lead) / 10);
+    out += static_cast<char>('0' + std::abs(lead) % 10);
+  }
+  return out + " ";
+}
+
+TEST(NumberText, AgreesWithTheExactExpansion) {
+  std::vector<float> values;
+  auto with_neighbours = [&values](float v) {
+    values.push_back(std::nextafter(v, 0.0f));
+    values.push_back(v);
+    values.push_back(std::nextafter(v, std::numeric_limits<float>::infinity()));
+  };
+  std::mt19937 random(7);
+  // The singles on both sides of a decimal where the eighth digit turns from 4 to 5, in every
+  // decade; and of every power of ten.
+  std::uniform_int_distribution<int> seven_digits(1000000, 9999999);
+  for (int decade = -45; decade <= 38; ++decade) {
+    for (int i = 0; i < 24; ++i) {
+      const std::string boundary =
+          std::to_string(seven_digits(random)) + "5e" + std::to_string(decade - 7);
+      with_neighbours(std::strtof(boundary.c_str(), nullptr));
+    }
+    with_neighbours(std::strtof(("1e" + std::to_string(decade)).c_str(), nullptr));
+  }
+  // Any bit pattern, subnormals included.
+  std::uniform_int_distribution<std::uint32_t> any_bits;
+  for (int i = 0; i < 20000; ++i) values.push_back(std::bit_cast<float>(any_bits(random)));
+  std::uniform_int_distribution<std::uint32_t> subnormal_bits(1, 0x007FFFFFu);
+  for (int i = 0; i < 500; ++i) values.push_back(std::bit_cast<float>(subnormal_bits(random)));
+  int wrong = 0;
+  for (float v : values) {
+    if (std::isinf(v) || std::isnan(v)) continue;
+    if (number_text(v) != reference_text(v) && ++wrong <= 10) {
+      ADD_FAILURE() << std::hexfloat << v << std::defaultfloat << " (" << v
+                    << "): " << number_text(v) << " instead of " << reference_text(v);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(NumberText, Integers) {

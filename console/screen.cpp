@@ -1,8 +1,36 @@
 #include "console/screen.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace console {
+
+namespace {
+
+constexpr std::string_view kBlankRow =
+    "                                                                                ";
+static_assert(kBlankRow.size() == Screen::kCols);
+
+// Tab and zone moves write at most a row's worth of blanks.
+std::string_view blanks(int n) { return kBlankRow.substr(0, static_cast<std::size_t>(n)); }
+
+// One store a cell, the padding with it (a member-wise copy takes three).
+void fill_cells(Cell* from, Cell* to, Cell value) {
+  for (Cell* cell = from; cell != to; ++cell) std::memcpy(cell, &value, sizeof value);
+}
+
+// The start of the zone behind column col, or 0 when no whole zone is left on the row: zones
+// start in columns 1, 15, 29, 43 and 57; one starting at 71 would not be whole.
+int next_zone_start(int col) {
+  const int next = ((col - 1) / Screen::kZoneWidth + 1) * Screen::kZoneWidth + 1;
+  return next + Screen::kZoneWidth - 1 > Screen::kCols ? 0 : next;
+}
+
+}  // namespace
+
+void ScreenObserver::on_text(int, int, std::string_view text) {
+  for (char ch : text) on_char(static_cast<std::uint8_t>(ch));
+}
 
 Screen::Screen() { cells_.fill(Cell{}); }
 
@@ -18,8 +46,8 @@ void Screen::set_colors(int fg, int bg) {
 void Screen::clear() {
   const Cell window = blank();
   const Cell bottom{' ', static_cast<std::uint8_t>(fg_), 0};
-  for (int r = 1; r <= kRows; ++r)
-    for (int c = 1; c <= kCols; ++c) cells_[index(r, c)] = r == kRows ? bottom : window;
+  fill_cells(cells_.data(), cells_.data() + kWindowRows * kCols, window);
+  fill_cells(cells_.data() + kWindowRows * kCols, cells_.data() + cells_.size(), bottom);
   row_ = 1;
   col_ = 1;
   wrap_pending_ = false;
@@ -37,22 +65,31 @@ void Screen::locate(int row, int col) {
 }
 
 void Screen::put_char(std::uint8_t ch) {
-  if (wrap_pending_) {
-    line_end();
-  }
-  Cell& cell = cells_[index(row_, col_)];
-  cell.ch = ch;
-  cell.fg = static_cast<std::uint8_t>(fg_);
-  cell.bg = static_cast<std::uint8_t>(bg_ & 7);
-  if (observer_) observer_->on_char(ch);
-  if (col_ == kCols)
-    wrap_pending_ = true;
-  else
-    ++col_;
+  const char c = static_cast<char>(ch);
+  put_text(std::string_view(&c, 1));
 }
 
+// Row by row: what fits on the cursor's row goes in at once, and the observer hears it as one.
 void Screen::put_text(std::string_view text) {
-  for (char ch : text) put_char(static_cast<std::uint8_t>(ch));
+  Cell written = blank();
+  while (!text.empty()) {
+    if (wrap_pending_) line_end();
+    const auto room = static_cast<std::size_t>(kCols - col_ + 1);
+    const std::string_view run = text.substr(0, room);
+    Cell* cell = &cells_[index(row_, col_)];
+    for (char ch : run) {
+      written.ch = static_cast<std::uint8_t>(ch);
+      std::memcpy(cell++, &written, sizeof written);  // as in fill_cells
+    }
+    if (observer_) observer_->on_text(row_, col_, run);
+    if (run.size() == room) {
+      col_ = kCols;
+      wrap_pending_ = true;
+    } else {
+      col_ += static_cast<int>(run.size());
+    }
+    text.remove_prefix(run.size());
+  }
 }
 
 void Screen::print_item(std::string_view text) {
@@ -75,30 +112,42 @@ void Screen::line_end() {
 
 void Screen::scroll_window() {
   std::copy(cells_.begin() + kCols, cells_.begin() + kWindowRows * kCols, cells_.begin());
-  std::fill(cells_.begin() + (kWindowRows - 1) * kCols, cells_.begin() + kWindowRows * kCols,
-            blank());
+  fill_cells(cells_.data() + (kWindowRows - 1) * kCols, cells_.data() + kWindowRows * kCols,
+             blank());
   ++changes_.scrolled;
 }
 
 void Screen::next_zone() {
-  if (wrap_pending_) {
+  const int next = wrap_pending_ ? 0 : next_zone_start(col_);
+  if (next == 0) {
     line_end();
     return;
   }
-  // Zones start in columns 1, 15, 29, 43 and 57; one starting at 71 would not be whole.
-  const int next = ((col_ - 1) / kZoneWidth + 1) * kZoneWidth + 1;
-  if (next + kZoneWidth - 1 > kCols) {
-    line_end();
+  put_text(blanks(next - col_));
+}
+
+void Screen::print_item_then_zone(std::string_view text) {
+  const int room = wrap_pending_ ? 0 : kCols - col_ + 1;
+  const int size = static_cast<int>(text.size());
+  // The item fits, ends before column 80, and a whole zone follows it on the row.
+  const int next = size < room ? next_zone_start(col_ + size) : 0;
+  if (next == 0) {
+    print_item(text);
+    next_zone();
     return;
   }
-  while (col_ < next) put_char(' ');
+  char run[kCols];
+  const auto length = static_cast<std::size_t>(next - col_);
+  std::memcpy(run, text.data(), text.size());
+  std::memset(run + text.size(), ' ', length - text.size());
+  put_text(std::string_view(run, length));
 }
 
 void Screen::tab(int column) {
   if (column < 1) column = 1;
   const int target = (column - 1) % kCols + 1;
   if (wrap_pending_ || col_ > target) line_end();
-  while (col_ < target) put_char(' ');
+  if (col_ < target) put_text(blanks(target - col_));
 }
 
 void Screen::set_cell(int row, int col, std::uint8_t ch) {

@@ -8,7 +8,8 @@
 
 namespace console {
 
-struct Cell {
+// Four bytes with the padding: a cell is written with one store.
+struct alignas(4) Cell {
   std::uint8_t ch = ' ';  // CP437
   std::uint8_t fg = 7;    // 0..15, plus 16 when blinking
   std::uint8_t bg = 0;    // 0..7 (only the lower three bits of a background index show)
@@ -19,7 +20,11 @@ struct Cell {
 class ScreenObserver {
  public:
   virtual ~ScreenObserver() = default;
-  virtual void on_char(std::uint8_t ch) = 0;
+  // Characters written one after another on one row, the first in the given column; told once
+  // they stand there, while the cursor still stands on the first of them. By default they are
+  // handed on one by one, for an observer that only wants the characters.
+  virtual void on_text(int row, int col, std::string_view text);
+  virtual void on_char(std::uint8_t) {}
   virtual void on_line_end() = 0;
   virtual void on_locate(int row, int col) = 0;
   virtual void on_clear() = 0;
@@ -52,7 +57,10 @@ class Screen {
   void put_text(std::string_view text);    // characters one after another, wrapping
   void print_item(std::string_view text);  // starts a new line first if it does not fit
   void line_end();
-  void next_zone();      // blanks up to the next 14-column zone
+  void next_zone();  // blanks up to the next 14-column zone
+  // print_item, then next_zone; where both stay on the row, as one run of characters (a long
+  // search prints its values so, thousands of times).
+  void print_item_then_zone(std::string_view text);
   void tab(int column);  // blanks up to column ((n - 1) mod 80) + 1
 
   // For the line editor: a cell written without moving the cursor, the cursor set directly,

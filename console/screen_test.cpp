@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/testing/session.hpp"
 
@@ -206,6 +208,95 @@ TEST(Screen, ZonesWriteBlanksToTheNextZoneStart) {
       EXPECT_EQ(s.at(1, c.printed + 1).ch, '#') << "a new line writes no blanks " << c.printed;
     }
   }
+}
+
+// What an observer is told, one entry per character or line end, with where it stood.
+class EventLog final : public console::ScreenObserver {
+ public:
+  explicit EventLog(const Screen& screen) : screen_(screen) {}
+  struct Run {
+    int row, col;
+    std::string text;
+    bool operator==(const Run&) const = default;
+  };
+  void on_text(int row, int col, std::string_view text) override {
+    runs.push_back({row, col, std::string(text)});
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      chars += std::to_string(row) + "," + std::to_string(col + static_cast<int>(i)) + ":" +
+               text[i] + " ";
+      // Told once the characters stand there, with the cursor still on the first.
+      if (screen_.at(row, col + static_cast<int>(i)).ch != static_cast<std::uint8_t>(text[i]))
+        cells_late = true;
+    }
+    if (screen_.row() != row || screen_.col() != col) cursor_moved = true;
+  }
+  void on_line_end() override { chars += "| "; }
+  void on_locate(int, int) override {}
+  void on_clear() override {}
+
+  const Screen& screen_;
+  std::vector<Run> runs;
+  std::string chars;
+  bool cells_late = false;
+  bool cursor_moved = false;
+};
+
+TEST(Screen, TextIsToldAsOneRunPerRow) {
+  Screen s;
+  EventLog log(s);
+  s.set_observer(&log);
+  s.locate(23, 75);
+  s.put_text("abcdef" + std::string(80, 'x') + "yz");
+  const std::vector<EventLog::Run> expected = {
+      {23, 75, "abcdef"}, {24, 1, std::string(80, 'x')}, {24, 1, "yz"}};
+  EXPECT_EQ(log.runs, expected) << "the third run follows the scroll of the window";
+  EXPECT_FALSE(log.cells_late);
+  EXPECT_FALSE(log.cursor_moved);
+  expect_cursor(s, {24, 3}, "behind the text");
+}
+
+TEST(Screen, PrintItemThenZoneIsPrintItemAndNextZone) {
+  for (int start = 1; start <= Screen::kCols; ++start) {
+    for (bool pending : {false, true}) {
+      for (std::size_t length = 0; length <= 16; ++length) {
+        if (pending && start != Screen::kCols) continue;
+        const std::string item = std::string(length, 'n');
+        Screen a, b;
+        EventLog log_a(a), log_b(b);
+        for (Screen* s : {&a, &b}) {
+          fill_row(*s, 1, '#');
+          fill_row(*s, 2, '#');
+          s->locate(1, start);
+          if (pending) s->put_text("w");
+        }
+        a.set_observer(&log_a);
+        b.set_observer(&log_b);
+        a.print_item(item);
+        a.next_zone();
+        b.print_item_then_zone(item);
+        const std::string what = "from column " + std::to_string(start) +
+                                 (pending ? " waiting" : "") + ", " + std::to_string(length) +
+                                 " characters";
+        EXPECT_EQ(b.row(), a.row()) << what;
+        EXPECT_EQ(b.col(), a.col()) << what;
+        EXPECT_EQ(b.wrap_pending(), a.wrap_pending()) << what;
+        EXPECT_EQ(log_b.chars, log_a.chars) << what;
+        for (int r = 1; r <= 3; ++r) EXPECT_EQ(row_text(b, r), row_text(a, r)) << what;
+      }
+    }
+  }
+}
+
+TEST(Screen, ColoursOfTextAndBlanks) {
+  Screen s;
+  s.set_colors(14, 9);
+  s.print_item_then_zone("ab");
+  s.set_colors(4, 2);
+  s.put_text("c");
+  EXPECT_EQ(s.at(1, 1), (Cell{'a', 14, 1}));
+  EXPECT_EQ(s.at(1, 14), (Cell{' ', 14, 1})) << "the zone's blanks in the colours of the item";
+  EXPECT_EQ(s.at(1, 15), (Cell{'c', 4, 2}));
+  EXPECT_EQ(s.at(1, 16), Cell{}) << "untouched";
 }
 
 TEST(Screen, ZoneFromColumnOneIsAWholeZone) {

@@ -1,6 +1,7 @@
 #include "console/transcript.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/text.hpp"
 
@@ -19,15 +20,15 @@ void Transcript::start_line(int row) {
   }
 }
 
-void Transcript::on_char(std::uint8_t ch) {
-  const int row = screen_.row();
-  const int col = screen_.col();
+void Transcript::on_text(int row, int col, std::string_view text) {
+  if (text.empty()) return;
   // Output that stays on the held row rewrites it in place, except where it is already out.
   if (!holding_ || held_.row != row || col <= held_.sent_to) [[unlikely]]
     start_line(row);
-  held_.cells[static_cast<std::size_t>(col - 1)] = ch;
+  const int last = col + static_cast<int>(text.size()) - 1;
+  std::memcpy(held_.cells.data() + (col - 1), text.data(), text.size());
   if (col < held_.first_col) held_.first_col = col;
-  if (col > held_.last_col) held_.last_col = col;
+  if (last > held_.last_col) held_.last_col = last;
 }
 
 void Transcript::on_line_end() {

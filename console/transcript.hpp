@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/screen.hpp"
 
@@ -23,7 +24,7 @@ class Transcript final : public ScreenObserver {
  public:
   explicit Transcript(const Screen& screen) : screen_(screen) {}
 
-  void on_char(std::uint8_t ch) override;
+  void on_text(int row, int col, std::string_view text) override;
   void on_line_end() override;
   void on_locate(int row, int col) override;  // a move alone changes no text
   void on_clear() override;

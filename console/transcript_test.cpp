@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -32,10 +33,26 @@ struct Case {
   std::string expected;  // after the end of the run
 };
 
-void run(Screen& screen, Transcript& transcript, const std::vector<Step>& steps) {
+// Text goes to the screen character by character, or as whole pieces between line ends (as
+// the console prints items).
+enum class Writing { by_character, as_runs };
+
+void run(Screen& screen, Transcript& transcript, const std::vector<Step>& steps,
+         Writing writing = Writing::by_character) {
   for (const Step& step : steps) {
     switch (step.kind) {
       case Step::text:
+        if (writing == Writing::as_runs) {
+          std::string_view rest = step.chars;
+          for (;;) {
+            const std::size_t end = rest.find('\n');
+            screen.put_text(rest.substr(0, end));
+            if (end == std::string_view::npos) break;
+            screen.line_end();
+            rest.remove_prefix(end + 1);
+          }
+          break;
+        }
         for (char ch : step.chars) {
           if (ch == '\n')
             screen.line_end();
@@ -51,11 +68,11 @@ void run(Screen& screen, Transcript& transcript, const std::vector<Step>& steps)
   }
 }
 
-std::string transcript_of(const std::vector<Step>& steps) {
+std::string transcript_of(const std::vector<Step>& steps, Writing writing = Writing::by_character) {
   Screen screen;
   Transcript transcript(screen);
   screen.set_observer(&transcript);
-  run(screen, transcript, steps);
+  run(screen, transcript, steps, writing);
   transcript.finish();
   return transcript.take_output();
 }
@@ -126,6 +143,10 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class TranscriptCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TranscriptCases, Text) { EXPECT_EQ(transcript_of(GetParam().steps), GetParam().expected); }
+
+TEST_P(TranscriptCases, TextWrittenAsRuns) {
+  EXPECT_EQ(transcript_of(GetParam().steps, Writing::as_runs), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(Transcript, TranscriptCases, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) {
