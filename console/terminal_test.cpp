@@ -305,6 +305,8 @@ TEST(TerminalE2e, StopAndContinueGoOnWithTheQuestion) {
     EXPECT_EQ(p.row(1), "");
     EXPECT_EQ(p.row(5), std::string(kFirstPrompt) + "10");
     EXPECT_EQ(p.row(6), "  Wie hoch soll die Spannungsverstärkung sein? 1");
+    // The redraw may still be on its way when the question's text has shown.
+    for (int i = 0; i < 100 && !(p.cursor_row() == 6 && p.cursor_col() == 49); ++i) p.pump(0.02);
     EXPECT_EQ(p.cursor_row(), 6);
     EXPECT_EQ(p.cursor_col(), 49);
     // The typed line goes on: a second digit, Enter, and the next question.
