@@ -344,11 +344,7 @@ struct Lctank {
     ALH = AL / wide(1000000);
     N = float_sqrt(L / ALH);
     console_print_text_line();
-    console_print_text(kCoreTurns);
-    console_print_single(N);
-    console_print_text(kCoreTurnsAt);
-    console_print_single(L);
-    console_print_text_line(kHenryEnd);
+    result_line(kCoreTurns, N, kCoreTurnsAt, L, kHenryEnd);
     console_print_text_line();
     ask_text(kAskBackFromCore, back_from_core);
     if (string_equal(back_from_core, "j")) return Next::main_menu;
