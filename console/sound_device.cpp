@@ -8,6 +8,8 @@
 
 #include <alsa/asoundlib.h>
 #include <dlfcn.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -101,14 +103,22 @@ class AlsaSink final : public ToneSink {
     if (stopping_ || failed_) return;
     queue_.push_back(tone);
     if (!thread_.joinable()) {
+      // Signals from outside go to the program's own thread: a handler there gives the
+      // terminal back with the drawing halted; one run here would race with the drawing.
+      sigset_t outside, before;
+      sigemptyset(&outside);
+      for (int sig : {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH})
+        sigaddset(&outside, sig);
+      pthread_sigmask(SIG_BLOCK, &outside, &before);
       try {
         thread_ = std::thread([this] { run(); });
       } catch (const std::system_error&) {
         // No thread for the sound: the program goes on without it.
         failed_ = true;
         queue_.clear();
-        return;
       }
+      pthread_sigmask(SIG_SETMASK, &before, nullptr);
+      if (failed_) return;
     }
     wake_.notify_all();
   }

@@ -3,6 +3,7 @@
 #include "console/sound.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -421,6 +422,42 @@ TEST_F(SoundFile, StopEndsALongToneWithinAboutASecond) {
   sink->play(ToneRecord{0, 440, 18.2});  // after the end: ignored
   sink.reset();
   EXPECT_FALSE(std::filesystem::exists(wave_path()));
+}
+
+// The blocked signals of one of this process's threads, from its SigBlk line.
+std::uint64_t blocked_signals(const std::filesystem::path& task) {
+  std::ifstream in(task / "status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("SigBlk:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
+  return 0;
+}
+
+// Signals from outside are for the program's own thread, whose handlers give the terminal back
+// while its drawing is halted: the sound thread blocks them, and the program's thread keeps
+// its own mask.
+TEST_F(SoundFile, SoundThreadLeavesSignalsFromOutsideToTheProgram) {
+  setenv("TONES_WAVE", "/dev/null", 1);
+  const std::filesystem::path tasks = "/proc/self/task";
+  const std::filesystem::path main_task = tasks / std::to_string(getpid());
+  const std::uint64_t main_before = blocked_signals(main_task);
+  auto sink = open_default_sink();
+  sink->play(ToneRecord{0, 440, 65535});
+  // A thread starts with every signal blocked until it takes the mask it inherits.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  int others = 0;
+  for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+    if (task.path() == main_task) continue;
+    ++others;
+    const std::uint64_t blocked = blocked_signals(task.path());
+    for (int sig : {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH})
+      EXPECT_TRUE(blocked >> (sig - 1) & 1) << "signal " << sig;
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+      EXPECT_FALSE(blocked >> (sig - 1) & 1) << "a fault must still reach its handler: " << sig;
+  }
+  EXPECT_EQ(others, 1) << "the sound thread";
+  EXPECT_EQ(blocked_signals(main_task), main_before);
+  sink->stop();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -32,7 +33,10 @@ namespace {
 // What a signal handler needs to give the terminal back; only async-signal-safe calls use it.
 struct termios g_saved_termios;
 volatile sig_atomic_t g_raw_active = 0;
-volatile sig_atomic_t g_leave_index = -1;  // which of the two buffers holds the sequence
+// Which of the two buffers holds the sequence, -1 for none. Stored with release order after its
+// buffer is written, so that a handler which loads it sees the whole sequence.
+std::atomic<int> g_leave_index{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
 char g_leave_seq[2][96];
 std::size_t g_leave_len[2] = {0, 0};
 // Written by the handlers below, so that a wait for input or time notices the signal at once.
@@ -57,7 +61,7 @@ void wake() {
 }
 
 void write_leave_sequence() {
-  const int i = g_leave_index;
+  const int i = g_leave_index.load(std::memory_order_acquire);
   if (i >= 0) {
     ssize_t ignored = write(STDOUT_FILENO, g_leave_seq[i], g_leave_len[i]);
     (void)ignored;
@@ -154,6 +158,31 @@ void restore_found_handlers() {
     sigaction(kHandledSignals[i], &g_found[i], nullptr);
 }
 
+// A standard stream the program was started without stays closed: the wake pipe must not take
+// its number, or reading that stream would wait on the pipe for ever.
+void keep_off_standard_streams(int (&fds)[2]) {
+  for (int& fd : fds) {
+    if (fd < 0 || fd > STDERR_FILENO) continue;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    close(fd);
+    fd = moved;
+  }
+  if (fds[0] < 0 || fds[1] < 0) {
+    for (int& fd : fds)
+      if (fd >= 0) close(fd);
+    fds[0] = fds[1] = -1;
+  }
+}
+
+// Taking the terminal from the background stops the program until `fg`; the continue signal's
+// handler then ends the waiting call with EINTR, so it is made again.
+int set_terminal_mode(const struct termios& mode) {
+  int r;
+  do r = tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+  while (r != 0 && errno == EINTR);
+  return r;
+}
+
 constexpr auto kSizeNotice = "Bitte das Terminal auf mindestens 80x25 Zeichen vergrößern"_cp;
 
 class TerminalHost final : public Host, public Clock {
@@ -166,8 +195,12 @@ class TerminalHost final : public Host, public Clock {
         transcript_(screen),
         // Nobody hears a transcript: a redirected run plays no tones and does not wait.
         sink_(out_tty_ ? open_default_sink() : std::make_unique<SilentSink>()) {
-    if (g_wake_pipe[0] < 0 && pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
-      g_wake_pipe[0] = g_wake_pipe[1] = -1;
+    if (g_wake_pipe[0] < 0) {
+      if (pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) == 0)
+        keep_off_standard_streams(g_wake_pipe);
+      else
+        g_wake_pipe[0] = g_wake_pipe[1] = -1;
+    }
     install_handlers(!raw_, out_tty_);
     if (!out_tty_) {
       screen_.set_observer(&transcript_);
@@ -336,7 +369,7 @@ class TerminalHost final : public Host, public Clock {
     flush();
     g_leave_index = -1;
     if (g_raw_active) {
-      tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
+      set_terminal_mode(g_saved_termios);
       g_raw_active = 0;
     }
     screen_.set_observer(nullptr);
@@ -470,7 +503,7 @@ class TerminalHost final : public Host, public Clock {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     g_raw_active = 1;
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) g_raw_active = 0;
+    if (set_terminal_mode(raw) != 0) g_raw_active = 0;
   }
 
   void read_size() {
@@ -541,6 +574,7 @@ class TerminalHost final : public Host, public Clock {
   void redraw_whole() {
     if (too_small()) {
       show_notice();
+      flush();
       return;
     }
     notice_ = false;
@@ -559,7 +593,7 @@ class TerminalHost final : public Host, public Clock {
     if (seq.size() > sizeof g_leave_seq[0]) return;
     std::memcpy(g_leave_seq[next], seq.data(), seq.size());
     g_leave_len[next] = seq.size();
-    g_leave_index = next;
+    g_leave_index.store(next, std::memory_order_release);
   }
 
   void read_keys(int timeout_ms) {
@@ -602,7 +636,7 @@ class TerminalHost final : public Host, public Clock {
     flush();
     g_leave_index = -1;
     if (g_raw_active) {
-      tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
+      set_terminal_mode(g_saved_termios);
       g_raw_active = 0;
     }
   }

@@ -2,6 +2,7 @@
 // decoding, drawing as a terminal emulator sees it, and the plain transcript.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "console/testing/pty_checks.hpp"
 #include "console/testing/pty_terminal.hpp"
 
 namespace {
@@ -319,6 +321,88 @@ TEST(TerminalE2e, StopAndContinueGoOnWithTheQuestion) {
     EXPECT_EQ(p.exit_status(), 0);
     EXPECT_EQ(p.stty_after(), p.stty_before());
   }
+}
+
+// `program &`, then `fg`: taking the terminal in the background stops the program; continued
+// in the foreground it has raw mode like any other start (no echo, Ctrl-C is the key).
+TEST(TerminalE2e, StartedInTheBackgroundTakesRawModeInTheForeground) {
+  PtyOptions options;
+  options.job_control = true;
+  options.start_in_background = true;
+  PtyProgram p(PROGRAM_BINARY, options);
+  ASSERT_TRUE(p.wait_for(kFirstPrompt)) << p.screen_text();
+  EXPECT_NE(p.stty_after(), p.stty_before()) << "raw mode";
+  p.send("10\r");
+  ASSERT_TRUE(p.wait_for("Spannungsverstärkung sein? ")) << p.screen_text();
+  EXPECT_EQ(p.row(5), std::string(kFirstPrompt) + "10");
+  EXPECT_EQ(p.row(6), "  Wie hoch soll die Spannungsverstärkung sein?");
+  p.send("\x03");
+  ASSERT_TRUE(p.wait_for("Beliebige Taste")) << p.screen_text();
+  for (int i = 0; i < 100 && !p.wait_exit(0.05); ++i) p.send(" ");
+  EXPECT_TRUE(console::testing::exits_in_order(p));
+}
+
+// Made smaller than the screen while a question waits: the notice shows at once; large enough
+// again, the whole screen comes back with the answer being typed, and the question goes on.
+TEST(TerminalE2e, ShrinkingShowsTheNoticeAtOnceAndGrowingRedraws) {
+  PtyProgram p(PROGRAM_BINARY);
+  answer(p, kFirstPrompt, "12");
+  ASSERT_TRUE(p.wait_for(std::string(kFirstPrompt) + "12")) << p.screen_text();
+  p.resize(20, 60);
+  EXPECT_TRUE(p.wait_for("Bitte das Terminal auf mindestens 80x25 Zeichen vergrößern", 2))
+      << p.screen_text();
+  p.resize(25, 80);
+  ASSERT_TRUE(p.wait_for(kTitle)) << p.screen_text();
+  ASSERT_TRUE(p.wait_for(std::string(kFirstPrompt) + "12")) << p.screen_text();
+  p.send("\r");
+  ASSERT_TRUE(p.wait_for("Spannungsverstärkung sein? ")) << p.screen_text();
+  EXPECT_EQ(p.row(5), std::string(kFirstPrompt) + "12");
+  p.send("\x03");
+  ASSERT_TRUE(p.wait_for("Beliebige Taste")) << p.screen_text();
+  for (int i = 0; i < 100 && !p.wait_exit(0.05); ++i) p.send(" ");
+  EXPECT_TRUE(console::testing::exits_in_order(p));
+}
+
+// Started with standard input closed (`program <&-`): nothing can ever be read, so the program
+// ends in order at once, as at the end of its input.
+TEST(TerminalE2e, ClosedStandardInputEndsInOrder) {
+  int out[2];
+  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(STDIN_FILENO);
+    setsid();
+    signal(SIGPIPE, SIG_DFL);
+    execl(PROGRAM_BINARY, PROGRAM_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  std::string output;
+  const auto start = std::chrono::steady_clock::now();
+  for (bool open = true; open && seconds_since(start) < 3;) {
+    struct pollfd fd = {out[0], POLLIN, 0};
+    if (poll(&fd, 1, 50) <= 0) continue;
+    char buf[4096];
+    const ssize_t n = read(out[0], buf, sizeof buf);
+    if (n > 0)
+      output.append(buf, static_cast<std::size_t>(n));
+    else
+      open = false;
+  }
+  close(out[0]);
+  int st = 0;
+  pid_t r = 0;
+  while ((r = waitpid(pid, &st, WNOHANG)) == 0 && seconds_since(start) < 3)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (r != pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &st, 0);
+    FAIL() << "still waiting for input\n" << output;
+  }
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
+  EXPECT_NE(output.find(kFirstPrompt), std::string::npos) << output;
 }
 
 // The program's peak memory for a short piped session, the yardstick for the endless inputs

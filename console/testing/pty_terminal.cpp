@@ -230,16 +230,30 @@ PtyProgram::PtyProgram(const std::string& binary, PtyOptions options)
       const pid_t job = fork();
       if (job == 0) {
         setpgid(0, 0);
-        ::signal(SIGTTOU, SIG_IGN);
-        tcsetpgrp(0, getpid());
-        ::signal(SIGTTOU, SIG_DFL);
+        if (!options.start_in_background) {
+          ::signal(SIGTTOU, SIG_IGN);
+          tcsetpgrp(0, getpid());
+          ::signal(SIGTTOU, SIG_DFL);
+        }
       } else {
         if (job > 0) setpgid(job, job);
         ssize_t ignored = write(report[1], &job, sizeof job);
         (void)ignored;
         int st = 0;
-        while (waitpid(job, &st, 0) < 0 && errno == EINTR) {
+        bool ended = false;
+        if (options.start_in_background) {
+          while (waitpid(job, &st, WUNTRACED) < 0 && errno == EINTR) {
+          }
+          ended = !WIFSTOPPED(st);
+          if (!ended) {
+            ::signal(SIGTTOU, SIG_IGN);
+            tcsetpgrp(0, job);
+            kill(-job, SIGCONT);
+          }
         }
+        if (!ended)
+          while (waitpid(job, &st, 0) < 0 && errno == EINTR) {
+          }
         _exit(WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st));
       }
     }

@@ -25,6 +25,9 @@ struct PtyOptions {
   // The program runs as a job of a shell-like parent in the same session, so that a stop
   // signal stops it (a session leader's own group would ignore it).
   bool job_control = false;
+  // With job_control: the program starts as a background job and is brought to the
+  // foreground once it stops to take the terminal, as after `program &` and `fg`.
+  bool start_in_background = false;
 };
 
 class PtyProgram {
