@@ -43,6 +43,21 @@ void field_marker(int row, int column, std::string_view marker = "?", int color 
 // otherwise), the program ends as `end_cleared` does.
 void end_if(const Text& answer, std::string_view stop = "n");
 
+// The passes of a program with a partial re-entry: a whole pass (`start`, then `finish`) until
+// the answer is exactly "n"; after the answer `reentry` the next pass is `finish` alone, on the
+// same screen and with every other input kept. `answer` is the text `finish` asks for.
+template <class Start, class Finish>
+[[noreturn]] void run_passes_with_reentry(Start start, Finish finish, const Text& answer,
+                                          std::string_view reentry) {
+  bool reentering = false;
+  for (;;) {
+    if (!reentering) start();
+    finish();
+    end_if(answer);
+    reentering = console::string_equal(answer, reentry);
+  }
+}
+
 // The end of a program with a coloured screen: the colours become 7 on 0, the screen is
 // cleared and the program ends.
 [[noreturn]] void end_cleared();

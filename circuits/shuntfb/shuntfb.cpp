@@ -40,15 +40,10 @@ struct Shuntfb {
   // The background is a number that becomes a colour index only where a colour is set.
   void color(int fg) { console_color(fg, float_to_integer(HG)); }
 
+  // "b" keeps the screen and every other input and asks for the gain alone.
   void run() {
-    bool only_gain = false;
-    for (;;) {
-      if (!only_gain) start_pass();
-      finish_pass();
-      dialogue::end_if(answer);
-      // "b" keeps the screen and every other input and asks for the gain alone.
-      only_gain = string_equal(answer, kOnlyGain);
-    }
+    dialogue::run_passes_with_reentry([this] { start_pass(); }, [this] { finish_pass(); }, answer,
+                                      kOnlyGain);
   }
 
   void start_pass() {

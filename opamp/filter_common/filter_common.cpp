@@ -32,15 +32,10 @@ struct FilterDesign {
   // The background is a number that becomes a colour index only where a colour is set.
   void color(int fg) { console_color(fg, float_to_integer(HG)); }
 
+  // The re-entry keeps the screen, fo and the colours and asks for the component alone.
   void run() {
-    bool component_only = false;
-    for (;;) {
-      if (!component_only) start_pass();
-      finish_pass();
-      dialogue::end_if(answer);
-      // The re-entry keeps the screen, fo and the colours and asks for the component alone.
-      component_only = string_equal(answer, twin.reentry);
-    }
+    dialogue::run_passes_with_reentry([this] { start_pass(); }, [this] { finish_pass(); }, answer,
+                                      twin.reentry);
   }
 
   void start_pass() {
