@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 
+#include "dialogue/dialogue.hpp"
+
 namespace stages {
 
 using namespace console;
@@ -53,11 +55,7 @@ Text repeated(std::string_view piece, int count) {
 
 void print_range_hint(const Single& min, const Single& max, std::string_view ending, Form form) {
   if (form == Form::ccstage) console_color(3, 0);
-  console_print_text(kHintStart);
-  console_print_single(min);
-  console_print_text(kHintAnd);
-  console_print_single(max);
-  console_print_text_line(ending);
+  dialogue::result_line(kHintStart, min, kHintAnd, max, ending);
   if (form == Form::ccstage) console_color(7, 0);
 }
 
@@ -115,9 +113,7 @@ void read_number_in_range(const Single& max, const Single& min, Single& result, 
     console_print_text_line(prompt);
 
     console_locate(float_to_integer(row), answer_column);
-    console_input_begin("", false);
-    console_input_text(answer);
-    console_input_end();
+    dialogue::ask_text("", answer, false);
 
     // Any text without digits is worth 0, so only a literal "0" may stand for zero.
     const Extended value = string_to_number(answer);
