@@ -37,18 +37,6 @@ void result_line(std::string_view label, Extended value, std::string_view betwee
   console_print_text_line(unit);
 }
 
-void blank_row(int row) {
-  console_locate(row, 1);
-  console_print_text_line(string_spaces(80));
-}
-
-void field_marker(int row, int column, std::string_view marker, int color) {
-  console_color(color, 0);
-  console_locate(row, column);
-  console_print_text_line(marker);
-  console_color(7, 0);
-}
-
 void end_if(const Text& answer, std::string_view stop) {
   if (string_equal(answer, stop)) end_cleared();
 }

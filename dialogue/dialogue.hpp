@@ -1,5 +1,5 @@
-// The small dialogue steps every program is made of: a question for one value, a result line,
-// a row of blanks, the blinking field marker, and the end of the again-loop.
+// The small dialogue steps every program is made of: a question for one value, a result line
+// and the end of the again-loop.
 #pragma once
 
 #include <string_view>
@@ -30,14 +30,6 @@ void result_line(std::string_view label, Extended value, std::string_view unit =
 // first number's unit and the second's label), the second number, the unit and the line end.
 void result_line(std::string_view label, Extended value, std::string_view between, Extended second,
                  std::string_view unit, Here loc = Here::current());
-
-// Row `row` from column 1 overwritten with 80 blanks; the cursor ends in column 1 of the next row.
-void blank_row(int row);
-
-// A blinking marker where the value being asked will be printed: `marker` (a "?" with the
-// blanks that clear an older value behind it) in colour `color` on black at row and column;
-// the line ends and the colours go back to 7 on 0.
-void field_marker(int row, int column, std::string_view marker = "?", int color = 23);
 
 // The end of an again-loop: when the answer is exactly `stop` ("n" unless a program says
 // otherwise), the program ends as `end_cleared` does.

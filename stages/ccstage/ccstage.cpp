@@ -156,7 +156,7 @@ struct Ccstage {
     compute_emitter_resistor();
     show_emitter_resistor();
     // The range hint of the last question.
-    dialogue::blank_row(19);
+    stages::blank_row(19);
     compute_small_signal_values();
     show_result_block();
     show_e12_divider();
@@ -174,21 +174,21 @@ struct Ccstage {
   }
 
   void ask_supply() {
-    dialogue::field_marker(3, kMarkerColumn, kMarkerSupply, kMarkerColor);
+    stages::field_marker(3, kMarkerColumn, kMarkerSupply, kMarkerColor);
     stages::read_number_in_range(supply_max, supply_min, U_plus, supply_row, kAskSupply,
                                  Form::ccstage);
     value_row(3, kRowSupply, U_plus, kVolt);
   }
 
   void ask_current() {
-    dialogue::field_marker(5, kMarkerColumn, kMarkerCurrent, kMarkerColor);
+    stages::field_marker(5, kMarkerColumn, kMarkerCurrent, kMarkerColor);
     stages::read_number_in_range(current_max, current_min, Ic, current_row, kAskCurrent,
                                  Form::ccstage);
     value_row(5, kRowCurrent, Ic, kMilliampere);
   }
 
   void ask_gain() {
-    dialogue::field_marker(9, kMarkerColumn, kMarkerGain, kMarkerColor);
+    stages::field_marker(9, kMarkerColumn, kMarkerGain, kMarkerColor);
     stages::read_number_in_range(beta_max, beta_min, beta, beta_row, kAskGain, Form::ccstage);
     console_locate(9, 1);
     console_print_text(kRowGain);
@@ -239,7 +239,7 @@ struct Ccstage {
 
   // Each row: the right-hand item first, then the left-hand one from column 1.
   void show_result_block() {
-    for (int row = 14; row <= 20; ++row) dialogue::blank_row(row);
+    for (int row = 14; row <= 20; ++row) stages::blank_row(row);
 
     console_color(14, 0);
     stages::print_centered(heading_row, kResultHeading);
@@ -262,8 +262,8 @@ struct Ccstage {
 
   // The two-place divider values give way to their E12 values.
   void show_e12_divider() {
-    dialogue::blank_row(6);
-    dialogue::blank_row(7);
+    stages::blank_row(6);
+    stages::blank_row(7);
     console_color(7, 0);
     stages::round_to_e12(Ro, shown);
     value_row(6, kRowUpper, shown, kKiloOhm);

@@ -189,7 +189,7 @@ struct Cestage {
     console_clear();
     print_centered(1, kTitle);
     draw_stage_schematic(3);
-    for (int row = 16; row <= 20; ++row) dialogue::blank_row(row);
+    for (int row = 16; row <= 20; ++row) stages::blank_row(row);
     stages::draw_double_frame(19, Form::cestage);
     console_locate(18);
     dialogue::ask_text(kAskHParameters, answer);
@@ -207,9 +207,9 @@ struct Cestage {
   // ---- Simple design ----
 
   void simple_path() {
-    for (int row = 14; row <= 20; ++row) dialogue::blank_row(row);
+    for (int row = 14; row <= 20; ++row) stages::blank_row(row);
 
-    dialogue::field_marker(3, 42);
+    stages::field_marker(3, 42);
     console_locate(3);
     console_print_text_line(kDraw3);
     print_centered(14, kSimpleHeading);
@@ -217,12 +217,12 @@ struct Cestage {
     console_locate(3);
     dialogue::result_line(kValueUb, Ub, kVolt);
 
-    dialogue::field_marker(4, 45);
+    stages::field_marker(4, 45);
     stages::read_number_in_range(10, 0.005_s, Ic, 17, Text(kAskCurrent), Form::cestage);
     console_locate(4);
     dialogue::result_line(kValueIc, Ic, kMilliAmpere);
 
-    dialogue::field_marker(10, 50);
+    stages::field_marker(10, 50);
     stages::read_number_in_range(500, 70, B, 18, Text(kAskGain), Form::cestage);
     console_locate(10);
     dialogue::result_line(kValueB, B);
@@ -287,14 +287,14 @@ struct Cestage {
         two_place_view();
       }
 
-      dialogue::blank_row(22);
-      dialogue::blank_row(23);
+      stages::blank_row(22);
+      stages::blank_row(23);
       console_locate(21);
       console_print_text_line(kMenu1);
       console_locate(22);
       console_print_text_line(kMenu2);
       for (;;) {
-        dialogue::blank_row(23);
+        stages::blank_row(23);
         console_locate(23);
         dialogue::ask_integer(kMenu3, k);
         if (k == kShowE6 || k == kShowE12 || k == kShowTwoPlaces || k == kEnd || k == kAgain) break;
@@ -307,7 +307,7 @@ struct Cestage {
 
   void two_place_view() {
     const Rounding two = stages::round_two_places;
-    dialogue::blank_row(14);
+    stages::blank_row(14);
     print_centered(14, kHeadingTwoPlaces);
     const Single ro = Ro / 1000;
     const Single ru = Ru / 1000;
@@ -334,7 +334,7 @@ struct Cestage {
   void e_series_view(std::string_view heading, Rounding round, const Single& ru,
                      std::string_view unit_kilo_ohm, std::string_view unit_ck,
                      std::string_view unit_ce) {
-    for (int row : {16, 17, 18, 14}) dialogue::blank_row(row);
+    for (int row : {16, 17, 18, 14}) stages::blank_row(row);
     print_centered(14, heading);
     const Single ro = Ro / 1000;
     const Single rc = Rc / 1000;
@@ -392,7 +392,7 @@ struct Cestage {
   }
 
   void h_parameter_path() {
-    for (int row = 16; row <= 20; ++row) dialogue::blank_row(row);
+    for (int row = 16; row <= 20; ++row) stages::blank_row(row);
     console_locate(16);
     console_print_text_line(kHowLarge);
     dialogue::ask_number(kAskH11, h11, false);

@@ -203,6 +203,18 @@ void print_centered(const Integer& row, const Text& text) {
   console_print_text_line(text);
 }
 
+void blank_row(int row) {
+  console_locate(row, 1);
+  console_print_text_line(string_spaces(80));
+}
+
+void field_marker(int row, int column, std::string_view marker, int color) {
+  console_color(color, 0);
+  console_locate(row, column);
+  console_print_text_line(marker);
+  console_color(7, 0);
+}
+
 void draw_double_frame(const Single& row, Form form) {
   const int given = float_to_integer(row);
   console_locate(form == Form::cestage ? given - 3 : given);

@@ -1,7 +1,10 @@
 // The procedures the three amplifier-stage programs share: range-limited number entry,
-// rounding to E6/E12 standard values and to two places, centred lines, the double frame and
-// the closing picture. Some exist in one form per program; the form is named by an argument.
+// rounding to E6/E12 standard values and to two places, centred lines, blanked rows, the field
+// marker, the double frame and the closing picture. Some exist in one form per program; the
+// form is named by an argument.
 #pragma once
+
+#include <string_view>
 
 #include "console/console.hpp"
 
@@ -31,6 +34,14 @@ void round_to_e12(const Single& value, Single& result);
 void round_two_places(const Single& value, Single& result);
 
 void print_centered(const Integer& row, const Text& text);
+
+// Row `row` from column 1 overwritten with 80 blanks; the cursor ends in column 1 of the next row.
+void blank_row(int row);
+
+// A blinking marker where the value being asked will be printed: `marker` (a "?" with the
+// blanks that clear an older value behind it) in colour `color` on black at row and column;
+// the line ends and the colours go back to 7 on 0.
+void field_marker(int row, int column, std::string_view marker = "?", int color = 23);
 // cestage: rows row-3 .. row+1; degstage: rows row .. row+4.
 void draw_double_frame(const Single& row, Form form);
 // The closing picture, first line at row and column. cestage: nothing follows, the cursor in

@@ -550,6 +550,55 @@ TEST(PrintCentered, ATooLongTextStops) {
   EXPECT_GT(find_row(d.s(), "Unzulässiger Funktionsaufruf in Modul STAGES"), 0) << d.s().dump();
 }
 
+// The row's old text goes, in the colours that are current; the rows around it stay.
+TEST(BlankRow, OverwritesTheWholeRowAndEndsTheLine) {
+  Drawn d([] {
+    for (int r = 4; r <= 6; ++r) {
+      console::console_locate(r, 1);
+      console::console_print_text_line(std::string(80, 'x'));
+    }
+    console::console_color(14, 1);
+    console::console_locate(5, 30);
+    stages::blank_row(5);
+    console::console_print_text("z");
+  });
+  Session& s = d.s();
+  EXPECT_EQ(s.row(4), std::string(80, 'x'));
+  EXPECT_EQ(s.full_row(5), std::string(80, ' '));
+  EXPECT_EQ(s.foreground_row(5), std::string(80, 'e'));
+  EXPECT_EQ(s.background_row(5), std::string(80, '1'));
+  EXPECT_EQ(s.row(6), "z" + std::string(79, 'x')) << s.dump();
+}
+
+TEST(FieldMarker, BlinksAtItsPlaceAndGivesBackTheNormalColours) {
+  Drawn d([] {
+    console::console_color(14, 1);
+    stages::field_marker(3, 42);
+    console::console_print_text("z");
+  });
+  Session& s = d.s();
+  EXPECT_EQ(s.row(3), std::string(41, ' ') + "?");
+  EXPECT_EQ(s.cell(3, 42).fg, 23);
+  EXPECT_EQ(s.cell(3, 42).bg, 0);
+  EXPECT_EQ(s.row(4), "z");
+  EXPECT_EQ(s.cell(4, 1).fg, 7);
+  EXPECT_EQ(s.cell(4, 1).bg, 0);
+}
+
+// A longer marker's blanks wipe an older value behind the "?".
+TEST(FieldMarker, ItsBlanksClearAnOlderValue) {
+  Drawn d([] {
+    console::console_locate(9, 1);
+    console::console_print_text_line(std::string(60, 'v'));
+    stages::field_marker(9, 42, "?     ", 28);
+  });
+  Session& s = d.s();
+  EXPECT_EQ(s.row(9), std::string(41, 'v') + "?     " + std::string(13, 'v'));
+  EXPECT_EQ(s.foreground_row(9), colors_from({{1, 7}, {42, 28}, {48, 7}}));
+  EXPECT_EQ(s.cursor_row(), 10);
+  EXPECT_EQ(s.cursor_col(), 1);
+}
+
 const std::vector<std::string> kFrame = {
     "╔═══════════════════════════════════════════════════════════════════╗",
     "║                                                                   ║",
