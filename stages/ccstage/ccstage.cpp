@@ -9,7 +9,6 @@
 namespace programs {
 
 using namespace console;
-using stages::Form;
 
 namespace {
 
@@ -68,6 +67,10 @@ constexpr auto kAgain = "Möchten Sie nochmal (j/n)"_cp;
 
 constexpr int kRightColumn = 40;
 
+// The range hint in cyan and the refusals in red, each followed by the normal colours.
+constexpr stages::EntryColors kEntryColors{stages::Colors{3, 0}, stages::Colors{4, 0},
+                                           stages::Colors{7, 0}};
+
 struct Ccstage {
   // The entry limits and rows are handed to the shared procedures by reference.
   const Single supply_max = 45;
@@ -116,7 +119,8 @@ struct Ccstage {
     }
     console_color(14, 0);
     console_clear();
-    stages::draw_farewell_box(farewell_row, farewell_column, Form::ccstage);
+    stages::draw_farewell_box(farewell_row, farewell_column,
+                              stages::FarewellEnd::empty_line_in_normal_colours);
     program_end();
   }
 
@@ -176,20 +180,20 @@ struct Ccstage {
   void ask_supply() {
     stages::field_marker(3, kMarkerColumn, kMarkerSupply, kMarkerColor);
     stages::read_number_in_range(supply_max, supply_min, U_plus, supply_row, kAskSupply,
-                                 Form::ccstage);
+                                 kEntryColors);
     value_row(3, kRowSupply, U_plus, kVolt);
   }
 
   void ask_current() {
     stages::field_marker(5, kMarkerColumn, kMarkerCurrent, kMarkerColor);
     stages::read_number_in_range(current_max, current_min, Ic, current_row, kAskCurrent,
-                                 Form::ccstage);
+                                 kEntryColors);
     value_row(5, kRowCurrent, Ic, kMilliampere);
   }
 
   void ask_gain() {
     stages::field_marker(9, kMarkerColumn, kMarkerGain, kMarkerColor);
-    stages::read_number_in_range(beta_max, beta_min, beta, beta_row, kAskGain, Form::ccstage);
+    stages::read_number_in_range(beta_max, beta_min, beta, beta_row, kAskGain, kEntryColors);
     console_locate(9, 1);
     console_print_text(kRowGain);
     console_print_single(beta);

@@ -13,7 +13,6 @@
 namespace programs {
 
 using namespace console;
-using stages::Form;
 
 namespace {
 
@@ -190,7 +189,7 @@ struct Cestage {
     print_centered(1, kTitle);
     draw_stage_schematic(3);
     for (int row = 16; row <= 20; ++row) stages::blank_row(row);
-    stages::draw_double_frame(19, Form::cestage);
+    stages::draw_double_frame(19, stages::FrameRow::last_inner_line);
     console_locate(18);
     dialogue::ask_text(kAskHParameters, answer);
     if (string_equal(answer, "j") || string_equal(answer, "h")) {
@@ -213,17 +212,17 @@ struct Cestage {
     console_locate(3);
     console_print_text_line(kDraw3);
     print_centered(14, kSimpleHeading);
-    stages::read_number_in_range(45, 2, Ub, 16, Text(kAskSupply), Form::cestage);
+    stages::read_number_in_range(45, 2, Ub, 16, Text(kAskSupply));
     console_locate(3);
     dialogue::result_line(kValueUb, Ub, kVolt);
 
     stages::field_marker(4, 45);
-    stages::read_number_in_range(10, 0.005_s, Ic, 17, Text(kAskCurrent), Form::cestage);
+    stages::read_number_in_range(10, 0.005_s, Ic, 17, Text(kAskCurrent));
     console_locate(4);
     dialogue::result_line(kValueIc, Ic, kMilliAmpere);
 
     stages::field_marker(10, 50);
-    stages::read_number_in_range(500, 70, B, 18, Text(kAskGain), Form::cestage);
+    stages::read_number_in_range(500, 70, B, 18, Text(kAskGain));
     console_locate(10);
     dialogue::result_line(kValueB, B);
 
@@ -357,7 +356,7 @@ struct Cestage {
 
   [[noreturn]] static void end_program() {
     console_clear();
-    stages::draw_farewell_box(8, 2, Form::cestage);
+    stages::draw_farewell_box(8, 2, stages::FarewellEnd::picture_only);
     program_end();
   }
 

@@ -53,10 +53,21 @@ Text repeated(std::string_view piece, int count) {
   return out;
 }
 
-void print_range_hint(const Single& min, const Single& max, std::string_view ending, Form form) {
-  if (form == Form::ccstage) console_color(3, 0);
+void set_colors(const Colors& colors) { console_color(colors.foreground, colors.background); }
+
+// A piece in its own colours where it has them; `after` follows it then.
+void begin_colored(const std::optional<Colors>& own) {
+  if (own) set_colors(*own);
+}
+void end_colored(const std::optional<Colors>& own, const Colors& after) {
+  if (own) set_colors(after);
+}
+
+void print_range_hint(const Single& min, const Single& max, std::string_view ending,
+                      const EntryColors& colors) {
+  begin_colored(colors.hint);
   dialogue::result_line(kHintStart, min, kHintAnd, max, ending);
-  if (form == Form::ccstage) console_color(7, 0);
+  end_colored(colors.hint, colors.after);
 }
 
 void ring(int times) {
@@ -98,7 +109,7 @@ void round_to_series(const Single& value, Single& result, const Single& low, con
 }  // namespace
 
 void read_number_in_range(const Single& max, const Single& min, Single& result, const Single& row,
-                          const Text& prompt, Form form) {
+                          const Text& prompt, const EntryColors& colors) {
   const Text blanks = string_spaces(kBlankWidth);
   const int answer_column = string_length(prompt) + 2;
   Text answer;
@@ -106,7 +117,7 @@ void read_number_in_range(const Single& max, const Single& min, Single& result, 
     console_locate(float_to_integer(row) + 1);
     console_print_text_line(blanks);
     console_locate(float_to_integer(row) + 1);
-    print_range_hint(min, max, kHintEndAsking, form);
+    print_range_hint(min, max, kHintEndAsking, colors);
     console_locate(float_to_integer(row));
     console_print_text_line(blanks);
     console_locate(float_to_integer(row));
@@ -118,16 +129,16 @@ void read_number_in_range(const Single& max, const Single& min, Single& result, 
     // Any text without digits is worth 0, so only a literal "0" may stand for zero.
     const Extended value = string_to_number(answer);
     if (!(value != 0) && !string_equal(answer, "0")) {
-      if (form == Form::ccstage) console_color(4, 0);
+      begin_colored(colors.message);
       console_locate(float_to_integer(row), answer_column);
       console_print_text_line(kNoNumber);
       ring(4);
-      if (form == Form::ccstage) console_color(7, 0);
+      end_colored(colors.message, colors.after);
       continue;
     }
     result = value;
 
-    if (form == Form::ccstage) console_color(4, 0);
+    begin_colored(colors.message);
     if (result < min) {
       console_locate(float_to_integer(row), answer_column);
       console_print_text_line(kTooSmall);
@@ -138,7 +149,7 @@ void read_number_in_range(const Single& max, const Single& min, Single& result, 
       console_print_text_line(kTooLarge);
       ring(3);
     }
-    if (form == Form::ccstage) console_color(7, 0);
+    end_colored(colors.message, colors.after);
     if (min <= result && result <= max) break;
   }
 
@@ -150,7 +161,7 @@ void read_number_in_range(const Single& max, const Single& min, Single& result, 
   console_locate(float_to_integer(row) + 1);
   console_print_text_line(repeated(kBlock, kHintBlocks));
   console_locate(float_to_integer(row) + 1);
-  print_range_hint(min, max, kHintEndAccepted, form);
+  print_range_hint(min, max, kHintEndAccepted, colors);
   console_locate(float_to_integer(row));
   console_print_text_line(repeated(kBlock, kAnswerBlocks));
   console_locate(float_to_integer(row));
@@ -215,22 +226,22 @@ void field_marker(int row, int column, std::string_view marker, int color) {
   console_color(7, 0);
 }
 
-void draw_double_frame(const Single& row, Form form) {
-  const int given = float_to_integer(row);
-  console_locate(form == Form::cestage ? given - 3 : given);
+void draw_double_frame(const Single& row, FrameRow given) {
+  const int on_row = float_to_integer(row);
+  console_locate(given == FrameRow::last_inner_line ? on_row - 3 : on_row);
   console_print_text_line(kFrameTop);
   for (int i = 0; i < 3; ++i) console_print_text_line(kFrameSide);
   console_print_text_line(kFrameBottom);
 }
 
-void draw_farewell_box(const Integer& row, const Integer& column, Form form) {
+void draw_farewell_box(const Integer& row, const Integer& column, FarewellEnd end) {
   static constexpr std::array<std::string_view, 7> kLines = {
       kFarewell1, kFarewell2, kFarewell3, kFarewell4, kFarewell4, kFarewell4, kFarewell7};
   for (int k = 0; k <= 6; ++k) {
     console_locate(row + k, column);
     console_print_text_line(kLines[static_cast<std::size_t>(k)]);
   }
-  if (form == Form::cestage) return;
+  if (end == FarewellEnd::picture_only) return;
   console_color(7, 0);
   console_print_text_line();
 }

@@ -1,9 +1,10 @@
 // The procedures the three amplifier-stage programs share: range-limited number entry,
 // rounding to E6/E12 standard values and to two places, centred lines, blanked rows, the field
-// marker, the double frame and the closing picture. Some exist in one form per program; the
-// form is named by an argument.
+// marker, the double frame and the closing picture. Where the programs' forms differ, the
+// caller passes what differs: the entry's colours, the frame's place, the picture's end.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "console/console.hpp"
@@ -14,17 +15,31 @@ using console::Integer;
 using console::Single;
 using console::Text;
 
-// Which program's form of a procedure: the forms differ in colours and in what follows the
-// closing picture. Only `ccstage` colours the range entry; only `cestage` places the frame above
-// its row and leaves the closing picture as it stands; any other form behaves like the
-// remaining one.
-enum class Form { cestage, ccstage, degstage };
+// A foreground and background colour, as `console_color` sets them.
+struct Colors {
+  int foreground;
+  int background;
+};
+
+// The colours of the range-limited entry. Without `hint` and `message` everything prints in the
+// colours current at the call; with them the range hint and the refusal messages each print in
+// their own colours, and `after` is set again behind each.
+struct EntryColors {
+  std::optional<Colors> hint;
+  std::optional<Colors> message;
+  Colors after{7, 0};
+};
+
+// Which line of the double frame stands on the row it is given.
+enum class FrameRow { top_border, last_inner_line };
+
+// What follows the closing picture: nothing, or colours 7 on 0 and an empty line.
+enum class FarewellEnd { picture_only, empty_line_in_normal_colours };
 
 // Asks on `row` until a number between min and max (both allowed) is typed; the range hint
-// goes on the row below. Returns with the cursor in column 1 of the hint row. `Form::ccstage`
-// prints the hint in 3 on 0 and refusals in 4 on 0.
+// goes on the row below. Returns with the cursor in column 1 of the hint row.
 void read_number_in_range(const Single& max, const Single& min, Single& result, const Single& row,
-                          const Text& prompt, Form form);
+                          const Text& prompt, const EntryColors& colors = {});
 
 // Result := the E6 / E12 standard value of the value's band times its decade; value 0 leaves
 // result as it was.
@@ -42,11 +57,12 @@ void blank_row(int row);
 // blanks that clear an older value behind it) in colour `color` on black at row and column;
 // the line ends and the colours go back to 7 on 0.
 void field_marker(int row, int column, std::string_view marker = "?", int color = 23);
-// cestage: rows row-3 .. row+1; degstage: rows row .. row+4.
-void draw_double_frame(const Single& row, Form form);
-// The closing picture, first line at row and column. cestage: nothing follows, the cursor in
-// column 1 under the picture; ccstage: 7 on 0 and an empty line. Either caller then ends the
-// program itself.
-void draw_farewell_box(const Integer& row, const Integer& column, Form form);
+
+// The five lines of the double frame from column 1: rows row .. row+4 with `top_border`,
+// row-3 .. row+1 with `last_inner_line`. The cursor ends in column 1 under the frame.
+void draw_double_frame(const Single& row, FrameRow given);
+// The closing picture, first line at row and column; with `picture_only` the cursor ends in
+// column 1 under it. The caller then ends the program itself.
+void draw_farewell_box(const Integer& row, const Integer& column, FarewellEnd end);
 
 }  // namespace stages

@@ -26,7 +26,7 @@ using console::testing::full_row_text;
 using console::testing::full_width;
 using console::testing::Session;
 using console::testing::SessionOptions;
-using stages::Form;
+using stages::EntryColors;
 
 // What the screen would show for a number: the console number format, without its blanks.
 std::string shown(Single value) {
@@ -166,20 +166,25 @@ TEST(RoundTwoPlaces, AHundredfoldBeyondTheRangeOverflows) {
 
 const std::string kHint = "(Geben Sie einen Wert zwischen 2 und 45 ein!)";
 
+// The entry without colours of its own, as cestage asks, and with the hint in cyan and the
+// messages in red, each followed by 7 on 0, as ccstage asks.
+const EntryColors kCurrentColors{};
+const EntryColors kOwnColors{stages::Colors{3, 0}, stages::Colors{4, 0}, stages::Colors{7, 0}};
+
 // One call of the entry on a cleared screen; what it left behind stays readable afterwards.
 struct Entry {
   Single result = 99;
   bool returned = false;
   std::unique_ptr<Session> session;
 
-  Entry(Form form, Text prompt, Single row = 10, Single min = 2, Single max = 45, int fg = 7,
-        int bg = 0, SessionOptions options = {}) {
+  Entry(EntryColors colors, Text prompt, Single row = 10, Single min = 2, Single max = 45,
+        int fg = 7, int bg = 0, SessionOptions options = {}) {
     session = std::make_unique<Session>(
         "entry",
-        [this, form, prompt, row, min, max, fg, bg] {
+        [this, colors, prompt, row, min, max, fg, bg] {
           console::console_color(fg, bg);
           console::console_clear();
-          stages::read_number_in_range(max, min, result, row, prompt, form);
+          stages::read_number_in_range(max, min, result, row, prompt, colors);
           returned = true;
         },
         options);
@@ -191,8 +196,8 @@ const Text kPrompt = "Wie hoch ist die Speisespannung in Volt?"_cp;  // 40 chara
 const std::string kPromptUtf8 = "Wie hoch ist die Speisespannung in Volt?";
 
 TEST(ReadNumberInRange, AsksOnItsRowWithTheHintBelow) {
-  for (Form form : {Form::cestage, Form::ccstage}) {
-    Entry e(form, kPrompt);
+  for (const EntryColors& colors : {kCurrentColors, kOwnColors}) {
+    Entry e(colors, kPrompt);
     Session& s = e.s();
     EXPECT_EQ(s.row(10), kPromptUtf8);
     EXPECT_EQ(s.row(11), kHint);
@@ -204,8 +209,8 @@ TEST(ReadNumberInRange, AsksOnItsRowWithTheHintBelow) {
 }
 
 TEST(ReadNumberInRange, AcceptanceLeavesPromptAnswerAndHint) {
-  for (Form form : {Form::cestage, Form::ccstage}) {
-    Entry e(form, kPrompt);
+  for (const EntryColors& colors : {kCurrentColors, kOwnColors}) {
+    Entry e(colors, kPrompt);
     Session& s = e.s();
     s.line("12");
     ASSERT_TRUE(s.ended()) << s.dump();
@@ -222,7 +227,7 @@ TEST(ReadNumberInRange, AcceptanceLeavesPromptAnswerAndHint) {
 }
 
 TEST(ReadNumberInRange, AcceptancePlaysTheChirp) {
-  Entry e(Form::cestage, kPrompt);
+  Entry e(kCurrentColors, kPrompt);
   Session& s = e.s();
   EXPECT_TRUE(s.tones().empty());
   s.line("2");
@@ -239,7 +244,7 @@ TEST(ReadNumberInRange, AcceptancePlaysTheChirp) {
 
 TEST(ReadNumberInRange, BothLimitsAreAccepted) {
   for (const char* answer : {"2", "45"}) {
-    Entry e(Form::cestage, kPrompt);
+    Entry e(kCurrentColors, kPrompt);
     e.s().line(answer);
     EXPECT_TRUE(e.returned) << answer;
     EXPECT_EQ(e.result.value(), std::stof(answer));
@@ -257,9 +262,9 @@ TEST(ReadNumberInRange, RefusalsRingAndAskAgain) {
       {"0.0", 4},  {"00", 4},    {"-0", 4}, {".0", 4}, {"   ", 4},
       {"", 4},     {"abc", 4},   {"-", 4},  {".", 4},  {"&H", 4},
   };
-  for (Form form : {Form::cestage, Form::ccstage}) {
+  for (const EntryColors& colors : {kCurrentColors, kOwnColors}) {
     for (const Case& c : cases) {
-      Entry e(form, kPrompt);
+      Entry e(colors, kPrompt);
       Session& s = e.s();
       s.line(c.answer);
       EXPECT_FALSE(s.ended()) << c.answer;
@@ -282,7 +287,7 @@ TEST(ReadNumberInRange, ARefusedValueStaysInTheResultUntilReplaced) {
   Single result = 99;
   Session s("entry", [&] {
     console::console_clear();
-    stages::read_number_in_range(45, 2, result, 10, kPrompt, Form::cestage);
+    stages::read_number_in_range(45, 2, result, 10, kPrompt, kCurrentColors);
   });
   EXPECT_EQ(result.value(), 99.0f);  // nothing read yet
   s.line("50");
@@ -308,7 +313,7 @@ TEST(ReadNumberInRange, MessagesStandBehindThePrompt) {
       {43, "x", "!"},
   };
   for (const Case& c : cases) {
-    Entry e(Form::cestage, Text(c.prompt_length, 'P'));
+    Entry e(kCurrentColors, Text(c.prompt_length, 'P'));
     Session& s = e.s();
     s.line(c.answer);
     const std::string row = s.full_row(10);
@@ -324,7 +329,7 @@ TEST(ReadNumberInRange, MessagesStandBehindThePrompt) {
 // A message that does not fit behind the prompt starts on the next line, like any print item,
 // and the next attempt's blanks remove it there.
 TEST(ReadNumberInRange, AMessageTooLongForThePromptRowIsWipedBelow) {
-  Entry e(Form::cestage, Text(60, 'P'));
+  Entry e(kCurrentColors, Text(60, 'P'));
   Session& s = e.s();
   s.line("1");
   EXPECT_EQ(s.row(10), std::string(60, 'P'));
@@ -334,7 +339,7 @@ TEST(ReadNumberInRange, AMessageTooLongForThePromptRowIsWipedBelow) {
 }
 
 TEST(ReadNumberInRange, CcstageColours) {
-  Entry e(Form::ccstage, Text(58, 'P'));
+  Entry e(kOwnColors, Text(58, 'P'));
   Session& s = e.s();
   // The hint in cyan on black up to its trailing blank, the prompt in the normal colours.
   EXPECT_EQ(s.foreground_row(11), colors_from({{1, 3}, {47, 7}}));
@@ -365,9 +370,9 @@ TEST(ReadNumberInRange, MessagesWipeTheAnswerAsFarAsTheirBlanks) {
       {"45.01000000000000000000000000", "!!! ZU GROSS !!!     "},
       {"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKL", "!!! DAS IST KEINE ZAHL !!!          "},
   };
-  for (Form form : {Form::cestage, Form::ccstage}) {
+  for (const EntryColors& colors : {kCurrentColors, kOwnColors}) {
     for (const Case& c : cases) {
-      Entry e(form, kPrompt);
+      Entry e(colors, kPrompt);
       Session& s = e.s();
       s.line(c.answer);
       ASSERT_FALSE(s.bells().empty()) << c.answer;
@@ -376,7 +381,7 @@ TEST(ReadNumberInRange, MessagesWipeTheAnswerAsFarAsTheirBlanks) {
       EXPECT_EQ(full_row_text(ringing, 10), full_width(kPromptUtf8 + " " + c.message + rest))
           << c.answer;
       const int message_end = 42 + static_cast<int>(c.message.size());
-      EXPECT_EQ(foreground_row(ringing, 10), form == Form::ccstage
+      EXPECT_EQ(foreground_row(ringing, 10), colors.message
                                                  ? colors_from({{1, 7}, {42, 4}, {message_end, 7}})
                                                  : std::string(80, '7'))
           << c.answer;
@@ -385,7 +390,7 @@ TEST(ReadNumberInRange, MessagesWipeTheAnswerAsFarAsTheirBlanks) {
 }
 
 TEST(ReadNumberInRange, CestageKeepsTheCallersColours) {
-  Entry e(Form::cestage, Text(58, 'P'), 10, 2, 45, 14, 1);
+  Entry e(kCurrentColors, Text(58, 'P'), 10, 2, 45, 14, 1);
   Session& s = e.s();
   s.line("1");
   for (int r : {10, 11}) {
@@ -407,7 +412,7 @@ TEST(ReadNumberInRange, AnswersAreValuedAndShownAsTyped) {
       {"\"1,5\"", 1.0f, "1,5"}, {"&17", 15.0f, "&17"},     {"3.25", 3.25f, "3.25"},
   };
   for (const Case& c : cases) {
-    Entry e(Form::cestage, kPrompt, 10, -10, 45);
+    Entry e(kCurrentColors, kPrompt, 10, -10, 45);
     Session& s = e.s();
     s.line(c.typed);
     ASSERT_TRUE(e.returned) << c.typed << "\n" << s.dump();
@@ -417,14 +422,14 @@ TEST(ReadNumberInRange, AnswersAreValuedAndShownAsTyped) {
 }
 
 TEST(ReadNumberInRange, SmallLimitsPrintWithoutLeadingZero) {
-  Entry e(Form::cestage, kPrompt, 10, 0.005_s, 0.5_s);
+  Entry e(kCurrentColors, kPrompt, 10, 0.005_s, 0.5_s);
   EXPECT_EQ(e.s().row(11), "(Geben Sie einen Wert zwischen .005 und .5 ein!)");
   e.s().line(".25");
   EXPECT_EQ(e.s().row(11), "(Geben Sie einen Wert zwischen .005 und .5 ein!)");
 }
 
 TEST(ReadNumberInRange, NegativeLimitsKeepTheirSign) {
-  Entry e(Form::cestage, kPrompt, 10, -3, 0);
+  Entry e(kCurrentColors, kPrompt, 10, -3, 0);
   EXPECT_EQ(e.s().row(11), "(Geben Sie einen Wert zwischen-3 und 0 ein!)");
   e.s().line("0");
   EXPECT_TRUE(e.returned);
@@ -432,7 +437,7 @@ TEST(ReadNumberInRange, NegativeLimitsKeepTheirSign) {
 }
 
 TEST(ReadNumberInRange, BlocksShowWhereAShortAnswerLineLeavesThem) {
-  Entry e(Form::cestage, "Ub"_cp);
+  Entry e(kCurrentColors, "Ub"_cp);
   e.s().line("5");
   // "Ub 5" and 31 blanks end in column 35; the 43 blocks below it reach column 43.
   EXPECT_EQ(
@@ -445,7 +450,7 @@ TEST(ReadNumberInRange, BlocksShowWhereAShortAnswerLineLeavesThem) {
 }
 
 TEST(ReadNumberInRange, RowIsRoundedToAWholeNumber) {
-  Entry e(Form::cestage, kPrompt, 6.5_s);  // ties to even: row 6
+  Entry e(kCurrentColors, kPrompt, 6.5_s);  // ties to even: row 6
   EXPECT_EQ(e.s().row(6), kPromptUtf8);
   EXPECT_EQ(e.s().row(7), kHint);
   e.s().line("8");
@@ -454,7 +459,7 @@ TEST(ReadNumberInRange, RowIsRoundedToAWholeNumber) {
 }
 
 TEST(ReadNumberInRange, ALineTheConsoleRefusesIsReadAgainBelow) {
-  Entry e(Form::ccstage, kPrompt);
+  Entry e(kOwnColors, kPrompt);
   Session& s = e.s();
   s.line("1,5");
   const int notice = find_row(s, "Korrigieren Sie die Eingabe");
@@ -471,7 +476,7 @@ TEST(ReadNumberInRange, ALineTheConsoleRefusesIsReadAgainBelow) {
 TEST(ReadNumberInRange, OutOfSingleRangeStopsWithOverflow) {
   SessionOptions options;
   options.interactive = false;
-  Entry e(Form::cestage, kPrompt, 10, 2, 45, 7, 0, options);
+  Entry e(kCurrentColors, kPrompt, 10, 2, 45, 7, 0, options);
   e.s().line("1E39");
   EXPECT_TRUE(e.s().ended());
   EXPECT_FALSE(e.returned);
@@ -481,7 +486,7 @@ TEST(ReadNumberInRange, OutOfSingleRangeStopsWithOverflow) {
 TEST(ReadNumberInRange, AnUnfittingTypeMarkStops) {
   SessionOptions options;
   options.interactive = false;
-  Entry e(Form::cestage, kPrompt, 10, 2, 45, 7, 0, options);
+  Entry e(kCurrentColors, kPrompt, 10, 2, 45, 7, 0, options);
   e.s().line("1.5%");
   EXPECT_TRUE(e.s().ended());
   EXPECT_GT(find_row(e.s(), "Unverträgliche Datentypen in Modul ENTRY"), 0) << e.s().dump();
@@ -609,15 +614,15 @@ const std::vector<std::string> kFrame = {
 
 TEST(DrawDoubleFrame, BothFormsDrawTheSameFiveLines) {
   struct Case {
-    Form form;
+    stages::FrameRow given;
     float row;
     int first;
   };
-  for (const Case& c : std::vector<Case>{{Form::degstage, 1, 1},
-                                         {Form::cestage, 19, 16},
-                                         {Form::degstage, 1.5f, 2},
-                                         {Form::cestage, 4, 1}}) {
-    Drawn d([c] { stages::draw_double_frame(Single(c.row), c.form); });
+  for (const Case& c : std::vector<Case>{{stages::FrameRow::top_border, 1, 1},
+                                         {stages::FrameRow::last_inner_line, 19, 16},
+                                         {stages::FrameRow::top_border, 1.5f, 2},
+                                         {stages::FrameRow::last_inner_line, 4, 1}}) {
+    Drawn d([c] { stages::draw_double_frame(Single(c.row), c.given); });
     for (int i = 0; i < 5; ++i)
       EXPECT_EQ(d.s().row(c.first + i), kFrame[static_cast<std::size_t>(i)])
           << c.row << " line " << i;
@@ -629,7 +634,7 @@ TEST(DrawDoubleFrame, BothFormsDrawTheSameFiveLines) {
 }
 
 TEST(DrawDoubleFrame, CestageRowBelowFourStops) {
-  Drawn d([] { stages::draw_double_frame(3, Form::cestage); });
+  Drawn d([] { stages::draw_double_frame(3, stages::FrameRow::last_inner_line); });
   EXPECT_FALSE(d.returned);
   EXPECT_GT(find_row(d.s(), "Unzulässiger Funktionsaufruf in Modul STAGES"), 0) << d.s().dump();
 }
@@ -658,7 +663,8 @@ TEST(DrawFarewellBox, CcstageFormReturnsInNormalColours) {
   Drawn d([] {
     console::console_color(14, 0);
     console::console_clear();
-    stages::draw_farewell_box(Integer{8}, Integer{2}, Form::ccstage);
+    stages::draw_farewell_box(Integer{8}, Integer{2},
+                              stages::FarewellEnd::empty_line_in_normal_colours);
     console::console_print_text("z");
   });
   Session& s = d.s();
@@ -675,7 +681,8 @@ TEST(DrawFarewellBox, CcstageFormReturnsInNormalColours) {
 }
 
 TEST(DrawFarewellBox, CestageFormLeavesThePictureForItsCallerToEnd) {
-  Drawn d([] { stages::draw_farewell_box(Integer{8}, Integer{2}, Form::cestage); });
+  Drawn d(
+      [] { stages::draw_farewell_box(Integer{8}, Integer{2}, stages::FarewellEnd::picture_only); });
   Session& s = d.s();
   EXPECT_TRUE(d.returned);
   for (int i = 0; i < 7; ++i)

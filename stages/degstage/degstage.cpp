@@ -10,7 +10,6 @@
 namespace programs {
 
 using namespace console;
-using stages::Form;
 
 namespace {
 
@@ -181,7 +180,7 @@ struct Degstage {
 
   void show_title_and_schematic() {
     console_clear();
-    stages::draw_double_frame(1, Form::degstage);
+    stages::draw_double_frame(1, stages::FrameRow::top_border);
     console_locate(kTitleRow, kTitleColumn);
     console_print_text_line(kTitle);
     for (int i = 0; i < 3; ++i) console_print_text_line();
