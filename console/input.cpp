@@ -136,4 +136,36 @@ std::variant<std::vector<FieldValue>, LineRefusal> split_fields(
   return values;
 }
 
+namespace {
+
+constexpr FieldKind kind_of(const Single*) { return FieldKind::single; }
+constexpr FieldKind kind_of(const Integer*) { return FieldKind::integer; }
+constexpr FieldKind kind_of(const Text*) { return FieldKind::text; }
+
+// split_fields gives each field the value type of its kind, so each target finds its own.
+struct Assign {
+  const FieldValue& value;
+  void operator()(Single* target) const { *target = Single(std::get<float>(value)); }
+  void operator()(Integer* target) const { *target = std::get<Integer>(value); }
+  void operator()(Text* target) const { *target = std::get<Text>(value); }
+};
+
+}  // namespace
+
+FieldKind field_kind(const InputTarget& target) {
+  return std::visit([](const auto* t) { return kind_of(t); }, target);
+}
+
+std::optional<LineRefusal> assign_fields(std::string_view line,
+                                         const std::vector<InputTarget>& targets) {
+  std::vector<FieldKind> kinds;
+  kinds.reserve(targets.size());
+  for (const InputTarget& target : targets) kinds.push_back(field_kind(target));
+  auto result = split_fields(line, kinds);
+  if (const auto* refusal = std::get_if<LineRefusal>(&result)) return *refusal;
+  const auto& values = std::get<std::vector<FieldValue>>(result);
+  for (std::size_t i = 0; i < targets.size(); ++i) std::visit(Assign{values[i]}, targets[i]);
+  return std::nullopt;
+}
+
 }  // namespace console

@@ -163,4 +163,37 @@ TEST(SplitFields, IntegerFields) {
   EXPECT_TRUE(refused_with("1.5x", {I}, LineRefusal::redo));
 }
 
+TEST(AssignFields, EachTargetGetsItsFieldOrNoneChanges) {
+  Single x = 1;
+  Integer n = 2;
+  Text t("alt");
+  const std::vector<InputTarget> targets{&x, &n, &t};
+  EXPECT_EQ(field_kind(targets[0]), FieldKind::single);
+  EXPECT_EQ(field_kind(targets[1]), FieldKind::integer);
+  EXPECT_EQ(field_kind(targets[2]), FieldKind::text);
+
+  struct Refused {
+    const char* line;
+    LineRefusal why;
+  };
+  const Refused refused[] = {
+      {"5,6", LineRefusal::redo},              // too few fields
+      {"5,6,neu,7", LineRefusal::redo},        // too many
+      {"5,x,neu", LineRefusal::redo},          // letters in a number
+      {"1E39,6,neu", LineRefusal::overflow},   // too large for the single
+      {"5,40000,neu", LineRefusal::overflow},  // too large for the integer
+  };
+  for (const Refused& c : refused) {
+    EXPECT_EQ(assign_fields(c.line, targets), c.why) << c.line;
+    EXPECT_EQ(x.value(), 1.0f) << c.line;
+    EXPECT_EQ(n, 2) << c.line;
+    EXPECT_EQ(t, "alt") << c.line;
+  }
+
+  EXPECT_EQ(assign_fields(" 0.1 , 2.5 , neu ", targets), std::nullopt);
+  EXPECT_EQ(x.value(), 0.1f);
+  EXPECT_EQ(n, 2);  // ties to even
+  EXPECT_EQ(t, "neu");
+}
+
 }  // namespace
