@@ -17,43 +17,19 @@ std::string_view trim(std::string_view s) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-int radix_digit(char c, int base) {
-  int v = 99;
-  if (c >= '0' && c <= '9')
-    v = c - '0';
-  else if (c >= 'a' && c <= 'f')
-    v = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F')
-    v = c - 'A' + 10;
-  return v < base ? v : -1;
-}
-
 }  // namespace
 
 NumberField parse_number_field(std::string_view field) {
   const std::string_view s = trim(field);
   if (s.empty()) return {true, 0};
-  std::size_t i = 0;
   if (s[0] == '&') {
-    int base = 8;
-    i = 1;
-    if (i < s.size() && (s[i] == 'H' || s[i] == 'h'))
-      base = 16, ++i;
-    else if (i < s.size() && (s[i] == 'O' || s[i] == 'o'))
-      ++i;
-    if (i >= s.size()) return {};
-    unsigned long long v = 0;
-    for (; i < s.size(); ++i) {
-      const int d = radix_digit(s[i], base);
-      if (d < 0) return {};
-      v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
-      if (v > 0xFFFFFFFFull) return {true, HUGE_VALL};
-    }
-    const long long value = v <= 0xFFFFull
-                                ? static_cast<std::int16_t>(static_cast<std::uint16_t>(v))
-                                : static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
-    return {true, static_cast<long double>(value)};
+    const RadixNumber radix = read_radix_number(s);
+    // Too many digits overflow whatever follows them.
+    if (radix.overflow) return {true, HUGE_VALL};
+    if (!radix.any_digit || radix.length != s.size()) return {};
+    return {true, static_cast<long double>(radix.value)};
   }
+  std::size_t i = 0;
   std::string number;
   if (s[i] == '+' || s[i] == '-') number.push_back(s[i++]);
   bool digits = false, point = false;

@@ -55,6 +55,23 @@ TEST(NumberField, RefusedSyntax) {
   for (const char* c : cases) EXPECT_FALSE(parse_number_field(c).valid) << '"' << c << '"';
 }
 
+// An answer field and a text valued by string_to_number read the &H / &O forms alike.
+TEST(NumberField, RadixFormsAsStringToNumberReadsThem) {
+  const char* cases[] = {"&H7FFF",     "&H8000",     "&HFFFF",      "&H10000",
+                         "&HFFFFFFFF", "&H80000000", "&O177777",    "&37777777777",
+                         "&hff",       "&o17",       "&H100000000", "&O40000000000"};
+  for (const char* c : cases) {
+    const NumberField field = parse_number_field(c);
+    ASSERT_TRUE(field.valid) << c;
+    try {
+      EXPECT_EQ(string_to_number(c).value(), field.value) << c;
+    } catch (const ErrorStop& stop) {
+      EXPECT_EQ(stop.fault, Fault::overflow) << c;
+      EXPECT_TRUE(std::isinf(field.value)) << c;
+    }
+  }
+}
+
 TEST(SplitFields, OneNumber) {
   struct Case {
     const char* line;
