@@ -203,6 +203,72 @@ std::uint64_t eight_digits(float v, int& exponent) {
   return d;
 }
 
+// Seven significant digits of a positive float, a 5 in the eighth rounding up: their
+// characters, how many count once trailing zeros are dropped, and the decimal exponent of the
+// first. The room behind the seven lets them be copied seven bytes at a time.
+struct SevenDigits {
+  char chars[14]{};
+  int count = 7;
+  int exponent = 0;
+};
+
+SevenDigits seven_digits(float magnitude) {
+  SevenDigits out;
+  std::uint64_t d = eight_digits(magnitude, out.exponent);
+  d = d / 10 + (d % 10 >= 5 ? 1 : 0);
+  if (d == 10000000u) {
+    d = 1000000u;
+    ++out.exponent;
+  }
+  auto seven = static_cast<std::uint32_t>(d);
+  for (int i = 5; i > 0; i -= 2, seven /= 100) {
+    const char* pair = &kDigitPairs[2 * (seven % 100)];
+    out.chars[i] = pair[0];
+    out.chars[i + 1] = pair[1];
+  }
+  out.chars[0] = static_cast<char>('0' + seven);
+  while (out.count > 1 && out.chars[out.count - 1] == '0') --out.count;
+  return out;
+}
+
+// Up to seven digits; source and destination both have room for seven.
+char* put_digits(char* p, const char* from, int count) {
+  std::memcpy(p, from, 7);
+  return p + count;
+}
+
+// Whole places, then a point and the significant decimal places; below 1 no leading zero.
+char* put_fixed(char* p, const SevenDigits& d) {
+  if (d.exponent < 0) {
+    *p++ = '.';
+    for (int i = 0; i < -d.exponent - 1; ++i) *p++ = '0';
+    return put_digits(p, d.chars, d.count);
+  }
+  // The whole places come from all seven digits: those dropped as trailing zeros are zeros.
+  p = put_digits(p, d.chars, d.exponent + 1);
+  if (d.count > d.exponent + 1) {
+    *p++ = '.';
+    p = put_digits(p, d.chars + d.exponent + 1, d.count - d.exponent - 1);
+  }
+  return p;
+}
+
+// The first digit, a point and the others, then "E", the sign and two exponent digits.
+char* put_exponent_form(char* p, const SevenDigits& d) {
+  *p++ = d.chars[0];
+  if (d.count > 1) {
+    *p++ = '.';
+    p = put_digits(p, d.chars + 1, d.count - 1);
+  }
+  // A single's decimal exponent lies between -45 and 38: two digits always do.
+  const int e = std::abs(d.exponent);
+  *p++ = 'E';
+  *p++ = d.exponent < 0 ? '-' : '+';
+  *p++ = static_cast<char>('0' + e / 10);
+  *p++ = static_cast<char>('0' + e % 10);
+  return p;
+}
+
 }  // namespace
 
 NumberChars number_chars(float value) {
@@ -212,58 +278,11 @@ NumberChars number_chars(float value) {
     std::memcpy(out.chars, " 0 ", 3);
     return out;
   }
-  int exponent = 0;
-  std::uint64_t d = eight_digits(std::fabs(value), exponent);
-  // Seven significant digits, a 5 in the eighth rounding up.
-  d = d / 10 + (d % 10 >= 5 ? 1 : 0);
-  if (d == 10000000u) {
-    d = 1000000u;
-    ++exponent;
-  }
-  // Room beyond the seven digits and the text: the digits are copied seven bytes at a time.
-  char digits[14]{};
-  auto seven = static_cast<std::uint32_t>(d);
-  for (int i = 5; i > 0; i -= 2, seven /= 100) {
-    const char* pair = &kDigitPairs[2 * (seven % 100)];
-    digits[i] = pair[0];
-    digits[i + 1] = pair[1];
-  }
-  digits[0] = static_cast<char>('0' + seven);
-  int n = 7;
-  while (n > 1 && digits[n - 1] == '0') --n;
-
+  const SevenDigits d = seven_digits(std::fabs(value));
   char* p = out.chars;
-  auto put = [&p](const char* from, int count) {
-    std::memcpy(p, from, 7);
-    p += count;
-  };
   *p++ = value < 0 ? '-' : ' ';
-  if (exponent <= 6 && n - 1 - exponent <= 7) {
-    if (exponent >= 0) {
-      // The whole places come from all seven digits: those dropped as trailing zeros are zeros.
-      put(digits, exponent + 1);
-      if (n > exponent + 1) {
-        *p++ = '.';
-        put(digits + exponent + 1, n - exponent - 1);
-      }
-    } else {
-      *p++ = '.';
-      for (int i = 0; i < -exponent - 1; ++i) *p++ = '0';
-      put(digits, n);
-    }
-  } else {
-    *p++ = digits[0];
-    if (n > 1) {
-      *p++ = '.';
-      put(digits + 1, n - 1);
-    }
-    // A single's decimal exponent lies between -45 and 38: two digits always do.
-    const int e = std::abs(exponent);
-    *p++ = 'E';
-    *p++ = exponent < 0 ? '-' : '+';
-    *p++ = static_cast<char>('0' + e / 10);
-    *p++ = static_cast<char>('0' + e % 10);
-  }
+  const bool fixed = d.exponent <= 6 && d.count - 1 - d.exponent <= 7;
+  p = fixed ? put_fixed(p, d) : put_exponent_form(p, d);
   *p++ = ' ';
   out.size = static_cast<std::size_t>(p - out.chars);
   return out;
