@@ -17,18 +17,9 @@ std::string_view trim(std::string_view s) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
-
-NumberField parse_number_field(std::string_view field) {
-  const std::string_view s = trim(field);
-  if (s.empty()) return {true, 0};
-  if (s[0] == '&') {
-    const RadixNumber radix = read_radix_number(s);
-    // Too many digits overflow whatever follows them.
-    if (radix.overflow) return {true, HUGE_VALL};
-    if (!radix.any_digit || radix.length != s.size()) return {};
-    return {true, static_cast<long double>(radix.value)};
-  }
+// Sign, digits with at most one point, and an exponent with E or D that has digits; nothing
+// may follow.
+NumberField decimal_field(std::string_view s) {
   std::size_t i = 0;
   std::string number;
   if (s[i] == '+' || s[i] == '-') number.push_back(s[i++]);
@@ -36,28 +27,73 @@ NumberField parse_number_field(std::string_view field) {
   for (; i < s.size(); ++i) {
     if (is_digit(s[i])) {
       digits = true;
-      number.push_back(s[i]);
     } else if (s[i] == '.' && !point) {
       point = true;
-      number.push_back('.');
     } else {
       break;
     }
+    number.push_back(s[i]);
   }
   if (!digits) return {};
   if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
     number.push_back('e');
     ++i;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) number.push_back(s[i++]);
-    bool exponent_digits = false;
-    for (; i < s.size() && is_digit(s[i]); ++i) {
-      exponent_digits = true;
-      number.push_back(s[i]);
-    }
-    if (!exponent_digits) return {};
+    const std::size_t first = i;
+    for (; i < s.size() && is_digit(s[i]); ++i) number.push_back(s[i]);
+    if (i == first) return {};
   }
   if (i != s.size()) return {};
   return {true, std::strtold(number.c_str(), nullptr)};
+}
+
+// A text field from `i` on: in double quotes up to the closing one (then only blanks up to the
+// comma), otherwise up to the comma, trimmed. False if something follows the closing quote.
+bool read_text_field(std::string_view line, std::size_t& i, std::vector<FieldValue>& values) {
+  std::size_t j = i;
+  while (j < line.size() && line[j] == ' ') ++j;
+  if (j < line.size() && line[j] == '"') {
+    const std::size_t close = line.find('"', j + 1);
+    const std::size_t end = close == std::string_view::npos ? line.size() : close;
+    values.emplace_back(Text(line.substr(j + 1, end - j - 1)));
+    i = close == std::string_view::npos ? line.size() : close + 1;
+    while (i < line.size() && line[i] == ' ') ++i;
+    return i == line.size() || line[i] == ',';
+  }
+  const std::size_t comma = line.find(',', i);
+  const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
+  values.emplace_back(Text(trim(line.substr(i, end - i))));
+  i = end;
+  return true;
+}
+
+// A number rounded into its variable: to single, or to a 16-bit integer (to nearest, ties to
+// even). A value that does not fit sets `overflow` and stands in as 0 or infinity.
+FieldValue number_value(long double value, FieldKind kind, bool& overflow) {
+  if (kind == FieldKind::single) {
+    const float f = static_cast<float>(value);
+    if (std::isinf(f) || std::isnan(f)) overflow = true;
+    return f;
+  }
+  const long double r = std::nearbyint(value);
+  if (!(r >= -32768.0L && r <= 32767.0L)) {
+    overflow = true;
+    return Integer{0};
+  }
+  return static_cast<Integer>(r);
+}
+
+}  // namespace
+
+NumberField parse_number_field(std::string_view field) {
+  const std::string_view s = trim(field);
+  if (s.empty()) return {true, 0};
+  if (s[0] != '&') return decimal_field(s);
+  const RadixNumber radix = read_radix_number(s);
+  // Too many digits overflow whatever follows them.
+  if (radix.overflow) return {true, HUGE_VALL};
+  if (!radix.any_digit || radix.length != s.size()) return {};
+  return {true, static_cast<long double>(radix.value)};
 }
 
 std::variant<std::vector<FieldValue>, LineRefusal> split_fields(
@@ -71,21 +107,7 @@ std::variant<std::vector<FieldValue>, LineRefusal> split_fields(
       ++i;                                             // the comma
     }
     if (kinds[k] == FieldKind::text) {
-      std::size_t j = i;
-      while (j < line.size() && line[j] == ' ') ++j;
-      if (j < line.size() && line[j] == '"') {
-        const std::size_t close = line.find('"', j + 1);
-        const std::size_t end = close == std::string_view::npos ? line.size() : close;
-        values.emplace_back(Text(line.substr(j + 1, end - j - 1)));
-        i = close == std::string_view::npos ? line.size() : close + 1;
-        while (i < line.size() && line[i] == ' ') ++i;
-        if (i < line.size() && line[i] != ',') return LineRefusal::redo;
-        continue;
-      }
-      const std::size_t comma = line.find(',', i);
-      const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
-      values.emplace_back(Text(trim(line.substr(i, end - i))));
-      i = end;
+      if (!read_text_field(line, i, values)) return LineRefusal::redo;
       continue;
     }
     const std::size_t comma = line.find(',', i);
@@ -93,19 +115,7 @@ std::variant<std::vector<FieldValue>, LineRefusal> split_fields(
     const NumberField field = parse_number_field(line.substr(i, end - i));
     i = end;
     if (!field.valid) return LineRefusal::redo;
-    if (kinds[k] == FieldKind::single) {
-      const float f = static_cast<float>(field.value);
-      if (std::isinf(f) || std::isnan(f)) overflow = true;
-      values.emplace_back(f);
-    } else {
-      const long double r = std::nearbyint(field.value);
-      if (!(r >= -32768.0L && r <= 32767.0L)) {
-        overflow = true;
-        values.emplace_back(Integer{0});
-      } else {
-        values.emplace_back(static_cast<Integer>(r));
-      }
-    }
+    values.push_back(number_value(field.value, kinds[k], overflow));
   }
   if (i < line.size()) return LineRefusal::redo;  // too many fields
   if (overflow) return LineRefusal::overflow;
