@@ -125,24 +125,14 @@ void console_input_begin(std::string_view prompt, bool question_mark) {
   ConsoleState& c = current_console();
   c.prompt = Text(prompt);
   c.question_mark = question_mark;
-  c.kinds.clear();
   c.targets.clear();
 }
 
-void console_input_single(Single& target) {
-  current_console().kinds.push_back(FieldKind::single);
-  current_console().targets.push_back(&target);
-}
+void console_input_single(Single& target) { current_console().targets.emplace_back(&target); }
 
-void console_input_integer(Integer& target) {
-  current_console().kinds.push_back(FieldKind::integer);
-  current_console().targets.push_back(&target);
-}
+void console_input_integer(Integer& target) { current_console().targets.emplace_back(&target); }
 
-void console_input_text(Text& target) {
-  current_console().kinds.push_back(FieldKind::text);
-  current_console().targets.push_back(&target);
-}
+void console_input_text(Text& target) { current_console().targets.emplace_back(&target); }
 
 void console_input_end() {
   ConsoleState& c = current_console();
@@ -150,27 +140,11 @@ void console_input_end() {
     // The prompt is not moved to a new line; it wraps at column 80.
     c.screen.put_text(c.prompt);
     if (c.question_mark) c.screen.put_text("? ");
-    const Text line = read_line();
-    auto result = split_fields(line, c.kinds);
-    if (auto* values = std::get_if<std::vector<FieldValue>>(&result)) {
-      for (std::size_t i = 0; i < values->size(); ++i) {
-        const FieldValue& v = (*values)[i];
-        switch (c.kinds[i]) {
-          case FieldKind::single:
-            *static_cast<Single*>(c.targets[i]) = Single(std::get<float>(v));
-            break;
-          case FieldKind::integer:
-            *static_cast<Integer*>(c.targets[i]) = std::get<Integer>(v);
-            break;
-          case FieldKind::text: *static_cast<Text*>(c.targets[i]) = std::get<Text>(v); break;
-        }
-      }
-      return;
-    }
+    const std::optional<LineRefusal> refusal = assign_fields(read_line(), c.targets);
+    if (!refusal) return;
     c.screen.line_end();
-    c.screen.put_text(std::get<LineRefusal>(result) == LineRefusal::overflow
-                          ? "Überlauf"_cp.view()
-                          : "Korrigieren Sie die Eingabe"_cp.view());
+    c.screen.put_text(*refusal == LineRefusal::overflow ? "Überlauf"_cp.view()
+                                                        : "Korrigieren Sie die Eingabe"_cp.view());
     c.screen.line_end();
   }
 }

@@ -24,8 +24,7 @@ struct ConsoleState {
   // The question being put together between console_input_begin and console_input_end.
   Text prompt;
   bool question_mark = true;
-  std::vector<FieldKind> kinds;
-  std::vector<void*> targets;
+  std::vector<InputTarget> targets;
 };
 
 // The console of the running program; set while run_with_host runs.

@@ -55,6 +55,23 @@ TEST(NumberField, RefusedSyntax) {
   for (const char* c : cases) EXPECT_FALSE(parse_number_field(c).valid) << '"' << c << '"';
 }
 
+// An answer field and a text valued by string_to_number read the &H / &O forms alike.
+TEST(NumberField, RadixFormsAsStringToNumberReadsThem) {
+  const char* cases[] = {"&H7FFF",     "&H8000",     "&HFFFF",      "&H10000",
+                         "&HFFFFFFFF", "&H80000000", "&O177777",    "&37777777777",
+                         "&hff",       "&o17",       "&H100000000", "&O40000000000"};
+  for (const char* c : cases) {
+    const NumberField field = parse_number_field(c);
+    ASSERT_TRUE(field.valid) << c;
+    try {
+      EXPECT_EQ(string_to_number(c).value(), field.value) << c;
+    } catch (const ErrorStop& stop) {
+      EXPECT_EQ(stop.fault, Fault::overflow) << c;
+      EXPECT_TRUE(std::isinf(field.value)) << c;
+    }
+  }
+}
+
 TEST(SplitFields, OneNumber) {
   struct Case {
     const char* line;
@@ -161,6 +178,39 @@ TEST(SplitFields, IntegerFields) {
   const char* overflows[] = {"32767.5", "32768", "-32769", "40000", "1E10", "1E400", "&H10000"};
   for (const char* c : overflows) EXPECT_TRUE(refused_with(c, {I}, LineRefusal::overflow)) << c;
   EXPECT_TRUE(refused_with("1.5x", {I}, LineRefusal::redo));
+}
+
+TEST(AssignFields, EachTargetGetsItsFieldOrNoneChanges) {
+  Single x = 1;
+  Integer n = 2;
+  Text t("alt");
+  const std::vector<InputTarget> targets{&x, &n, &t};
+  EXPECT_EQ(field_kind(targets[0]), FieldKind::single);
+  EXPECT_EQ(field_kind(targets[1]), FieldKind::integer);
+  EXPECT_EQ(field_kind(targets[2]), FieldKind::text);
+
+  struct Refused {
+    const char* line;
+    LineRefusal why;
+  };
+  const Refused refused[] = {
+      {"5,6", LineRefusal::redo},              // too few fields
+      {"5,6,neu,7", LineRefusal::redo},        // too many
+      {"5,x,neu", LineRefusal::redo},          // letters in a number
+      {"1E39,6,neu", LineRefusal::overflow},   // too large for the single
+      {"5,40000,neu", LineRefusal::overflow},  // too large for the integer
+  };
+  for (const Refused& c : refused) {
+    EXPECT_EQ(assign_fields(c.line, targets), c.why) << c.line;
+    EXPECT_EQ(x.value(), 1.0f) << c.line;
+    EXPECT_EQ(n, 2) << c.line;
+    EXPECT_EQ(t, "alt") << c.line;
+  }
+
+  EXPECT_EQ(assign_fields(" 0.1 , 2.5 , neu ", targets), std::nullopt);
+  EXPECT_EQ(x.value(), 0.1f);
+  EXPECT_EQ(n, 2);  // ties to even
+  EXPECT_EQ(t, "neu");
 }
 
 }  // namespace

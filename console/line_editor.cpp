@@ -76,34 +76,74 @@ void LineEditor::erase(int from, int count) {
 }
 
 LineEditor::Step LineEditor::feed(Key key) {
-  Step step;
-  const int len = static_cast<int>(text_.size());
+  if (key.code == KeyCode::enter) return {Outcome::done};
+  if (key.code == KeyCode::interrupt) return {Outcome::interrupted};
+  const Effect effect = edit(key);
+  if (effect == Effect::redraw) redraw();
+  return {Outcome::editing, effect == Effect::bell};
+}
+
+LineEditor::Effect LineEditor::edit(Key key) {
   switch (key.code) {
-    case KeyCode::character:
-      if (insert_ || pos_ == len) {
-        if (len >= kMaxLength) {
-          step.bell = true;
-          return step;
-        }
-        insert_chars(pos_, key.ch, 1);
-      } else {
-        text_[static_cast<std::size_t>(pos_)] = static_cast<char>(key.ch);
-      }
-      ++pos_;
-      break;
-    case KeyCode::tab: {
-      // Only the column counts here; placing the cursor could scroll before anything changed.
-      const int col = (start_col_ - 1 + pos_) % Screen::kCols + 1;
-      int count = 8 - (col - 1) % 8;
-      count = std::min(count, kMaxLength - len);
-      if (count <= 0) {
-        step.bell = true;
-        return step;
-      }
-      insert_chars(pos_, ' ', count);
-      pos_ += count;
-      break;
-    }
+    case KeyCode::character: return type_character(key.ch);
+    case KeyCode::tab: return type_tab();
+    case KeyCode::control: return control_key(key.ch);
+    case KeyCode::backspace:
+    case KeyCode::del:
+    case KeyCode::ctrl_end:
+    case KeyCode::escape: erase_by_key(key.code); return Effect::redraw;
+    case KeyCode::insert: insert_ = !insert_; return Effect::redraw;
+    case KeyCode::left:
+    case KeyCode::right:
+    case KeyCode::home:
+    case KeyCode::end:
+    case KeyCode::ctrl_left:
+    case KeyCode::ctrl_right: move_by_key(key.code); return Effect::redraw;
+    case KeyCode::up:
+    case KeyCode::down: return Effect::bell;
+    case KeyCode::function:
+    case KeyCode::enter:
+    case KeyCode::interrupt: return Effect::none;
+  }
+  return Effect::none;
+}
+
+// Overwrites at the cursor, or inserts in insert mode and at the end of the line.
+LineEditor::Effect LineEditor::type_character(std::uint8_t ch) {
+  const int len = static_cast<int>(text_.size());
+  if (insert_ || pos_ == len) {
+    if (len >= kMaxLength) return Effect::bell;
+    insert_chars(pos_, ch, 1);
+  } else {
+    text_[static_cast<std::size_t>(pos_)] = static_cast<char>(ch);
+  }
+  ++pos_;
+  return Effect::redraw;
+}
+
+// Blanks up to the next multiple of 8 on the screen, as far as the line has room.
+LineEditor::Effect LineEditor::type_tab() {
+  const int len = static_cast<int>(text_.size());
+  // Only the column counts here; placing the cursor could scroll before anything changed.
+  const int col = (start_col_ - 1 + pos_) % Screen::kCols + 1;
+  const int count = std::min(8 - (col - 1) % 8, kMaxLength - len);
+  if (count <= 0) return Effect::bell;
+  insert_chars(pos_, ' ', count);
+  pos_ += count;
+  return Effect::redraw;
+}
+
+LineEditor::Effect LineEditor::control_key(std::uint8_t ch) {
+  if (ch == 21) {  // Ctrl-U erases the line like Esc
+    erase_by_key(KeyCode::escape);
+    return Effect::redraw;
+  }
+  return ch == 10 ? Effect::none : Effect::bell;  // Ctrl-J is ignored, other control keys ring
+}
+
+void LineEditor::erase_by_key(KeyCode code) {
+  const int len = static_cast<int>(text_.size());
+  switch (code) {
     case KeyCode::backspace:
       if (pos_ > 0) {
         erase(pos_ - 1, 1);
@@ -113,7 +153,19 @@ LineEditor::Step LineEditor::feed(Key key) {
     case KeyCode::del:
       if (pos_ < len) erase(pos_, 1);
       break;
-    case KeyCode::insert: insert_ = !insert_; break;
+    case KeyCode::ctrl_end: erase(pos_, len - pos_); break;
+    default:  // Esc
+      text_.clear();
+      pos_ = 0;
+      break;
+  }
+}
+
+// Ctrl-Left and Ctrl-Right go by words: runs of characters other than the blank.
+void LineEditor::move_by_key(KeyCode code) {
+  const int len = static_cast<int>(text_.size());
+  auto blank_at = [this](int i) { return blank(text_[static_cast<std::size_t>(i)]); };
+  switch (code) {
     case KeyCode::left:
       if (pos_ > 0) --pos_;
       break;
@@ -123,34 +175,14 @@ LineEditor::Step LineEditor::feed(Key key) {
     case KeyCode::home: pos_ = 0; break;
     case KeyCode::end: pos_ = len; break;
     case KeyCode::ctrl_left:
-      while (pos_ > 0 && blank(text_[static_cast<std::size_t>(pos_ - 1)])) --pos_;
-      while (pos_ > 0 && !blank(text_[static_cast<std::size_t>(pos_ - 1)])) --pos_;
+      while (pos_ > 0 && blank_at(pos_ - 1)) --pos_;
+      while (pos_ > 0 && !blank_at(pos_ - 1)) --pos_;
       break;
-    case KeyCode::ctrl_right:
-      while (pos_ < len && !blank(text_[static_cast<std::size_t>(pos_)])) ++pos_;
-      while (pos_ < len && blank(text_[static_cast<std::size_t>(pos_)])) ++pos_;
+    default:  // Ctrl-Right
+      while (pos_ < len && !blank_at(pos_)) ++pos_;
+      while (pos_ < len && blank_at(pos_)) ++pos_;
       break;
-    case KeyCode::ctrl_end: erase(pos_, len - pos_); break;
-    case KeyCode::escape:
-      text_.clear();
-      pos_ = 0;
-      break;
-    case KeyCode::control:
-      if (key.ch == 21) {  // Ctrl-U erases the line like Esc
-        text_.clear();
-        pos_ = 0;
-        break;
-      }
-      if (key.ch != 10) step.bell = true;  // Ctrl-J is ignored, other control keys ring
-      return step;
-    case KeyCode::up:
-    case KeyCode::down: step.bell = true; return step;
-    case KeyCode::function: return step;
-    case KeyCode::enter: step.outcome = Outcome::done; return step;
-    case KeyCode::interrupt: step.outcome = Outcome::interrupted; return step;
   }
-  redraw();
-  return step;
 }
 
 void LineEditor::cursor_to_end() {

@@ -31,6 +31,16 @@ class LineEditor {
   void cursor_to_end();
 
  private:
+  // What an editing key did: changed the line or the cursor (so it is drawn again), refused
+  // (the bell), or nothing.
+  enum class Effect { redraw, bell, none };
+  Effect edit(Key key);
+  Effect type_character(std::uint8_t ch);
+  Effect type_tab();
+  Effect control_key(std::uint8_t ch);
+  void erase_by_key(KeyCode code);
+  void move_by_key(KeyCode code);
+
   void insert_chars(int at, std::uint8_t ch, int count);
   void erase(int from, int count);
   void redraw();

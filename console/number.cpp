@@ -14,12 +14,6 @@ namespace console {
 
 namespace {
 
-Fault first_fault(Extended a, Extended b) { return a.ok() ? b.fault() : a.fault(); }
-
-void raise_carried(Extended a, Extended b) {
-  if (!a.ok() || !b.ok()) raise_error_at_last_statement(first_fault(a, b));
-}
-
 void require(Extended x, const std::source_location& loc) {
   if (!x.ok()) raise_error(x.fault(), loc);
 }
@@ -32,12 +26,12 @@ bool fits_single(Extended x) {
 
 namespace detail {
 void raise_carried(Extended a, Extended b) {
-  raise_error_at_last_statement(a.ok() ? b.fault() : a.fault());
+  raise_error_at_last_statement(first_failed(a, b).fault());
 }
 }  // namespace detail
 
 int float_compare(Extended a, Extended b) {
-  raise_carried(a, b);
+  detail::require_both(a, b);
   return a.value() < b.value() ? -1 : (a.value() > b.value() ? 1 : 0);
 }
 
@@ -209,6 +203,72 @@ std::uint64_t eight_digits(float v, int& exponent) {
   return d;
 }
 
+// Seven significant digits of a positive float, a 5 in the eighth rounding up: their
+// characters, how many count once trailing zeros are dropped, and the decimal exponent of the
+// first. The room behind the seven lets them be copied seven bytes at a time.
+struct SevenDigits {
+  char chars[14]{};
+  int count = 7;
+  int exponent = 0;
+};
+
+SevenDigits seven_digits(float magnitude) {
+  SevenDigits out;
+  std::uint64_t d = eight_digits(magnitude, out.exponent);
+  d = d / 10 + (d % 10 >= 5 ? 1 : 0);
+  if (d == 10000000u) {
+    d = 1000000u;
+    ++out.exponent;
+  }
+  auto seven = static_cast<std::uint32_t>(d);
+  for (int i = 5; i > 0; i -= 2, seven /= 100) {
+    const char* pair = &kDigitPairs[2 * (seven % 100)];
+    out.chars[i] = pair[0];
+    out.chars[i + 1] = pair[1];
+  }
+  out.chars[0] = static_cast<char>('0' + seven);
+  while (out.count > 1 && out.chars[out.count - 1] == '0') --out.count;
+  return out;
+}
+
+// Up to seven digits; source and destination both have room for seven.
+char* put_digits(char* p, const char* from, int count) {
+  std::memcpy(p, from, 7);
+  return p + count;
+}
+
+// Whole places, then a point and the significant decimal places; below 1 no leading zero.
+char* put_fixed(char* p, const SevenDigits& d) {
+  if (d.exponent < 0) {
+    *p++ = '.';
+    for (int i = 0; i < -d.exponent - 1; ++i) *p++ = '0';
+    return put_digits(p, d.chars, d.count);
+  }
+  // The whole places come from all seven digits: those dropped as trailing zeros are zeros.
+  p = put_digits(p, d.chars, d.exponent + 1);
+  if (d.count > d.exponent + 1) {
+    *p++ = '.';
+    p = put_digits(p, d.chars + d.exponent + 1, d.count - d.exponent - 1);
+  }
+  return p;
+}
+
+// The first digit, a point and the others, then "E", the sign and two exponent digits.
+char* put_exponent_form(char* p, const SevenDigits& d) {
+  *p++ = d.chars[0];
+  if (d.count > 1) {
+    *p++ = '.';
+    p = put_digits(p, d.chars + 1, d.count - 1);
+  }
+  // A single's decimal exponent lies between -45 and 38: two digits always do.
+  const int e = std::abs(d.exponent);
+  *p++ = 'E';
+  *p++ = d.exponent < 0 ? '-' : '+';
+  *p++ = static_cast<char>('0' + e / 10);
+  *p++ = static_cast<char>('0' + e % 10);
+  return p;
+}
+
 }  // namespace
 
 NumberChars number_chars(float value) {
@@ -218,58 +278,11 @@ NumberChars number_chars(float value) {
     std::memcpy(out.chars, " 0 ", 3);
     return out;
   }
-  int exponent = 0;
-  std::uint64_t d = eight_digits(std::fabs(value), exponent);
-  // Seven significant digits, a 5 in the eighth rounding up.
-  d = d / 10 + (d % 10 >= 5 ? 1 : 0);
-  if (d == 10000000u) {
-    d = 1000000u;
-    ++exponent;
-  }
-  // Room beyond the seven digits and the text: the digits are copied seven bytes at a time.
-  char digits[14]{};
-  auto seven = static_cast<std::uint32_t>(d);
-  for (int i = 5; i > 0; i -= 2, seven /= 100) {
-    const char* pair = &kDigitPairs[2 * (seven % 100)];
-    digits[i] = pair[0];
-    digits[i + 1] = pair[1];
-  }
-  digits[0] = static_cast<char>('0' + seven);
-  int n = 7;
-  while (n > 1 && digits[n - 1] == '0') --n;
-
+  const SevenDigits d = seven_digits(std::fabs(value));
   char* p = out.chars;
-  auto put = [&p](const char* from, int count) {
-    std::memcpy(p, from, 7);
-    p += count;
-  };
   *p++ = value < 0 ? '-' : ' ';
-  if (exponent <= 6 && n - 1 - exponent <= 7) {
-    if (exponent >= 0) {
-      // The whole places come from all seven digits: those dropped as trailing zeros are zeros.
-      put(digits, exponent + 1);
-      if (n > exponent + 1) {
-        *p++ = '.';
-        put(digits + exponent + 1, n - exponent - 1);
-      }
-    } else {
-      *p++ = '.';
-      for (int i = 0; i < -exponent - 1; ++i) *p++ = '0';
-      put(digits, n);
-    }
-  } else {
-    *p++ = digits[0];
-    if (n > 1) {
-      *p++ = '.';
-      put(digits + 1, n - 1);
-    }
-    // A single's decimal exponent lies between -45 and 38: two digits always do.
-    const int e = std::abs(exponent);
-    *p++ = 'E';
-    *p++ = exponent < 0 ? '-' : '+';
-    *p++ = static_cast<char>('0' + e / 10);
-    *p++ = static_cast<char>('0' + e % 10);
-  }
+  const bool fixed = d.exponent <= 6 && d.count - 1 - d.exponent <= 7;
+  p = fixed ? put_fixed(p, d) : put_exponent_form(p, d);
   *p++ = ' ';
   out.size = static_cast<std::size_t>(p - out.chars);
   return out;
@@ -290,8 +303,7 @@ Text integer_text(long value) {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-
+// The value of a hexadecimal or octal digit, or 99 for a character that is none.
 int digit_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -301,82 +313,120 @@ int digit_value(char c) {
 
 }  // namespace
 
-Extended string_to_number(std::string_view s, std::source_location loc) {
-  note_statement(loc);
-  std::size_t i = 0;
-  while (i < s.size() && is_blank(s[i])) ++i;
-  if (i < s.size() && s[i] == '&') {
+RadixNumber read_radix_number(std::string_view text) {
+  RadixNumber out;
+  std::size_t i = 1;  // behind the "&"
+  int base = 8;
+  if (i < text.size() && (text[i] == 'H' || text[i] == 'h'))
+    base = 16, ++i;
+  else if (i < text.size() && (text[i] == 'O' || text[i] == 'o'))
     ++i;
-    int base = 8;
-    if (i < s.size() && (s[i] == 'H' || s[i] == 'h'))
-      base = 16, ++i;
-    else if (i < s.size() && (s[i] == 'O' || s[i] == 'o'))
-      ++i;
-    unsigned long long v = 0;
-    bool any = false;
-    while (i < s.size() && digit_value(s[i]) < base) {
-      v = v * static_cast<unsigned>(base) + static_cast<unsigned>(digit_value(s[i]));
-      if (v > 0xFFFFFFFFull) raise_error(Fault::overflow, loc);
-      any = true;
-      ++i;
-    }
-    if (!any) return Extended(0.0L);
-    // Up to 16 bits the digits form a 16-bit integer, beyond that a 32-bit one (&HFFFF is -1).
-    long long value = v <= 0xFFFFull ? static_cast<std::int16_t>(static_cast<std::uint16_t>(v))
-                                     : static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
-    return Extended(static_cast<long double>(value));
-  }
-  std::string number;
-  bool any_digit = false, point = false, has_exponent = false;
-  auto skip_blanks = [&] {
-    while (i < s.size() && is_blank(s[i])) ++i;
-  };
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) number.push_back(s[i++]);
-  for (;;) {
-    skip_blanks();
-    if (i >= s.size()) break;
-    const char c = s[i];
-    if (c >= '0' && c <= '9') {
-      number.push_back(c);
-      any_digit = true;
-      ++i;
-    } else if (c == '.' && !point) {
-      number.push_back(c);
-      point = true;
-      ++i;
-    } else {
+  std::uint64_t v = 0;
+  for (; i < text.size() && digit_value(text[i]) < base; ++i) {
+    v = v * static_cast<unsigned>(base) + static_cast<unsigned>(digit_value(text[i]));
+    out.any_digit = true;
+    if (v > 0xFFFFFFFFu) {
+      out.overflow = true;
       break;
     }
   }
-  if (!any_digit) return Extended(0.0L);
-  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-    std::size_t j = i + 1;
-    std::string exponent = "e";
-    while (j < s.size() && is_blank(s[j])) ++j;
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponent.push_back(s[j++]);
-    bool exponent_digit = false;
-    for (;;) {
-      while (j < s.size() && is_blank(s[j])) ++j;
-      if (j < s.size() && s[j] >= '0' && s[j] <= '9') {
-        exponent.push_back(s[j++]);
-        exponent_digit = true;
-      } else {
-        break;
-      }
+  out.length = i;
+  // Up to 16 bits the digits form a 16-bit integer, beyond that a 32-bit one (&HFFFF is -1).
+  out.value = v <= 0xFFFFu ? static_cast<std::int16_t>(static_cast<std::uint16_t>(v))
+                           : static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+  return out;
+}
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// A typed answer read from the front; blanks between the characters of a decimal number do
+// not count.
+struct AnswerScan {
+  std::string_view s;
+  std::size_t i = 0;
+
+  bool more() const { return i < s.size(); }
+  char next() const { return s[i]; }
+  bool next_is_digit() const { return more() && next() >= '0' && next() <= '9'; }
+  void skip_blanks() {
+    while (more() && is_blank(next())) ++i;
+  }
+};
+
+// The decimal form as the C library reads it, and what the type marks need to know of it.
+struct DecimalText {
+  std::string text;
+  bool any_digit = false;
+  bool whole = true;  // no point and no exponent
+};
+
+// An optional sign, then digits with at most one point, blanks skipped between them.
+void read_mantissa(AnswerScan& in, DecimalText& d) {
+  if (in.more() && (in.next() == '+' || in.next() == '-')) d.text.push_back(in.s[in.i++]);
+  for (;;) {
+    in.skip_blanks();
+    if (in.next_is_digit()) {
+      d.any_digit = true;
+    } else if (in.more() && in.next() == '.' && d.whole) {
+      d.whole = false;
+    } else {
+      return;
     }
-    has_exponent = true;
-    i = j;
-    if (exponent_digit) number.append(exponent);
+    d.text.push_back(in.s[in.i++]);
   }
-  const double value = std::strtod(number.c_str(), nullptr);
+}
+
+// "E" or "D", an optional sign and digits, blanks skipped between them. An exponent without a
+// digit is read but adds nothing to the value (2E is 2); it still makes the number not whole.
+void read_exponent(AnswerScan& in, DecimalText& d) {
+  if (!in.more()) return;
+  const char letter = in.next();
+  if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') return;
+  ++in.i;
+  d.whole = false;
+  std::string exponent = "e";
+  in.skip_blanks();
+  if (in.more() && (in.next() == '+' || in.next() == '-')) exponent.push_back(in.s[in.i++]);
+  bool any_digit = false;
+  for (;;) {
+    in.skip_blanks();
+    if (!in.next_is_digit()) break;
+    exponent.push_back(in.s[in.i++]);
+    any_digit = true;
+  }
+  if (any_digit) d.text.append(exponent);
+}
+
+// "%" and "&" behind a number ask for a whole number within 16 or 32 bits.
+void check_type_mark(char mark, const DecimalText& d, double value,
+                     const std::source_location& loc) {
+  if (mark != '%' && mark != '&') return;
+  const double low = mark == '%' ? -32768.0 : -2147483648.0;
+  const double high = mark == '%' ? 32767.0 : 2147483647.0;
+  if (!d.whole || value < low || value > high) raise_error(Fault::type_mismatch, loc);
+}
+
+}  // namespace
+
+Extended string_to_number(std::string_view s, std::source_location loc) {
+  note_statement(loc);
+  AnswerScan in{s};
+  in.skip_blanks();
+  if (in.more() && in.next() == '&') {
+    const RadixNumber radix = read_radix_number(s.substr(in.i));
+    if (radix.overflow) raise_error(Fault::overflow, loc);
+    return Extended(static_cast<long double>(radix.value));
+  }
+  DecimalText d;
+  read_mantissa(in, d);
+  if (!d.any_digit) return Extended(0.0L);
+  read_exponent(in, d);
+  const double value = std::strtod(d.text.c_str(), nullptr);
   if (std::isinf(value)) raise_error(Fault::overflow, loc);
-  skip_blanks();
-  if (i < s.size() && (s[i] == '%' || s[i] == '&')) {
-    const bool whole = !point && !has_exponent;
-    const double limit_low = s[i] == '%' ? -32768.0 : -2147483648.0;
-    const double limit_high = s[i] == '%' ? 32767.0 : 2147483647.0;
-    if (!whole || value < limit_low || value > limit_high) raise_error(Fault::type_mismatch, loc);
-  }
+  in.skip_blanks();
+  if (in.more()) check_type_mark(in.next(), d, value, loc);
   return Extended(static_cast<long double>(value));
 }
 

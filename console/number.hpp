@@ -186,6 +186,17 @@ struct NumberChars {
 NumberChars number_chars(float value);
 Text integer_text(long value);
 
+// The &H (hexadecimal), &O or & (octal) form at the front of a text that starts with "&": the
+// digits up to the first character that is none. Digits that need at most 16 bits form a 16-bit
+// integer (&HFFFF is -1), more a 32-bit one; beyond 32 bits reading stops at once.
+struct RadixNumber {
+  std::size_t length = 0;  // the characters read, "&" and its letter included
+  bool any_digit = false;
+  bool overflow = false;
+  std::int32_t value = 0;
+};
+RadixNumber read_radix_number(std::string_view text);
+
 // The value of a text by the valuation rules of range-limited entry (double precision).
 // Stops with "Überlauf" beyond the double range and "Unverträgliche Datentypen" for a type mark
 // that does not fit the number.

@@ -628,4 +628,46 @@ TEST(StringToNumber, StoredIntoASingle) {
   EXPECT_EQ(tenth.value(), 0.1f);
 }
 
+TEST(RadixNumber, DigitsFoldIntoSixteenOrThirtyTwoBits) {
+  struct Case {
+    const char* text;
+    std::size_t length;
+    bool any_digit;
+    bool overflow;
+    std::int32_t value;
+  };
+  const Case cases[] = {
+      {"&H7FFF", 6, true, false, 32767},
+      {"&H8000", 6, true, false, -32768},
+      {"&HFFFF", 6, true, false, -1},
+      {"&H0FFFF", 7, true, false, -1},  // leading zeros add no bits
+      {"&H10000", 7, true, false, 65536},
+      {"&H7FFFFFFF", 10, true, false, 2147483647},
+      {"&H80000000", 10, true, false, -2147483647 - 1},
+      {"&HFFFFFFFF", 10, true, false, -1},
+      {"&H100000000", 11, true, true, 0},  // stops at the digit that overflows
+      {"&HFFFFFFFFFG", 11, true, true, 0},
+      {"&O177777", 8, true, false, -1},
+      {"&O200000", 8, true, false, 65536},
+      {"&37777777777", 12, true, false, -1},
+      {"&O40000000000", 13, true, true, 0},
+      {"&hfF", 4, true, false, 255},
+      {"&o17", 4, true, false, 15},
+      {"&19", 2, true, false, 1},  // 9 is no octal digit
+      {"&Oa", 2, false, false, 0},
+      {"&H1 0", 3, true, false, 1},
+      {"&HG", 2, false, false, 0},
+      {"&H", 2, false, false, 0},
+      {"&", 1, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    const RadixNumber r = read_radix_number(c.text);
+    EXPECT_EQ(r.any_digit, c.any_digit) << c.text;
+    EXPECT_EQ(r.overflow, c.overflow) << c.text;
+    if (c.overflow) continue;
+    EXPECT_EQ(r.length, c.length) << c.text;
+    EXPECT_EQ(r.value, c.value) << c.text;
+  }
+}
+
 }  // namespace
