@@ -1,4 +1,5 @@
-// The console operations the programs call, by the names they have in the programs' design.
+// The console operations the programs call: clearing, placing the cursor, colours, printing,
+// reading an answer line, tones and the bell, running a command and ending the program.
 // Ranges are checked here; a value out of range stops the program (ErrorStop) at the calling
 // statement.
 #pragma once
