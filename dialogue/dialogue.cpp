@@ -59,6 +59,11 @@ void end_cleared() {
   program_end();
 }
 
+void end_keeping_screen() {
+  console_color(7, 0);
+  program_end();
+}
+
 void star_rule(int color, int background) {
   console_print_text_line();
   console_color(color, background);

@@ -62,10 +62,7 @@ struct Linsolv3 {
   Text answer;
 
   void run() {
-    for (;;) {
-      design_pass();
-      if (string_equal(answer, "n")) program_end();
-    }
+    run_passes([this] { design_pass(); }, answer, program_end);
   }
 
   void design_pass() {
