@@ -78,7 +78,8 @@ struct FilterDesign {
     std::size_t i = 0;
     for (const auto group : {twin.first_group, twin.second_group}) {
       for (const Result& result : group) {
-        if (result.source != Source::component_times) value[i] = derive(result, i);
+        if (result.source != Source::component_times)
+          value[i] = Single(derive(result, i), result.where);
         ++i;
       }
     }
@@ -99,11 +100,12 @@ struct FilterDesign {
   // label, and is kept nowhere.
   void print_group(std::span<const Result> group, std::size_t first) {
     for (std::size_t k = 0; k < group.size(); ++k) {
+      const Result& result = group[k];
       const std::size_t i = first + k;
-      if (group[k].source == Source::component_times)
-        dialogue::result_line(group[k].label, derive(group[k], i));
+      if (result.source == Source::component_times)
+        dialogue::result_line(result.label, derive(result, i), {}, result.where);
       else
-        dialogue::result_line(group[k].label, value[i]);
+        dialogue::result_line(result.label, value[i], {}, result.where);
     }
   }
 };
