@@ -64,11 +64,11 @@ void end_keeping_screen() {
   program_end();
 }
 
-void star_rule(int color, int background) {
+void star_rule(int color, int background, Here loc) {
   console_print_text_line();
-  console_color(color, background);
+  console_color(color, background, loc);
   console_print_text_line(" ********************************************************************");
-  console_color(15, background);
+  console_color(15, background, loc);
   console_print_text_line();
 }
 

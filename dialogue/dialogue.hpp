@@ -79,7 +79,8 @@ template <class Start, class Finish>
 
 // The StarRule between the questions and the results: an empty line in the colours still set,
 // the rule (one blank and 68 "*") in `color` on `background`, then colours 15 on `background`
-// and an empty line before the first result.
-void star_rule(int color, int background);
+// and an empty line before the first result. A colour out of range stops at the caller's
+// statement.
+void star_rule(int color, int background, Here loc = Here::current());
 
 }  // namespace dialogue

@@ -90,6 +90,23 @@ TEST(ResultLine, EachCallerStopsAtItsOwnAddress) {
   EXPECT_NE(stops[0], stops[1]);
 }
 
+// A background out of range stops behind the empty line, at the caller's statement.
+TEST(StarRule, ABadColourStopsAtTheCallersAddress) {
+  const std::vector<std::function<void()>> callers = {
+      [] { dialogue::star_rule(12, 16); },
+      [] { dialogue::star_rule(12, 16); },
+  };
+  std::vector<std::string> stops;
+  for (const auto& caller : callers) {
+    Session s("dialog", caller, not_interactive());
+    EXPECT_EQ(s.row(1), "");
+    stops.push_back(s.row(3));
+  }
+  EXPECT_EQ(stops[0].rfind("Unzulässiger Funktionsaufruf in Modul DIALOG   an Adresse ", 0), 0u)
+      << stops[0];
+  EXPECT_NE(stops[0], stops[1]);
+}
+
 TEST(EndIf, OnlyTheStopAnswerClearsInNormalColoursAndEnds) {
   struct Case {
     std::string answer;

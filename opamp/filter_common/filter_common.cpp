@@ -29,8 +29,11 @@ struct FilterDesign {
   std::array<Single, kMostResults> value;  // the results, first group then second
   Text answer;
 
-  // The background is a number that becomes a colour index only where a colour is set.
-  void color(int fg) { console_color(fg, float_to_integer(HG)); }
+  // The background is a number that becomes a colour index only where a colour is set; a
+  // colour that fails stops at the caller's statement.
+  void color(int fg, Here loc = Here::current()) {
+    console_color(fg, float_to_integer(HG, loc), loc);
+  }
 
   // The re-entry keeps the screen, fo and the colours and asks for the component alone.
   void run() {
