@@ -251,7 +251,7 @@ std::string lowcut_stop_address(const char* fo, const char* c, const char* messa
 }
 
 // Each resistor has a statement of its own: the first one that fails stops at the address of
-// its own row, the same in every run. With fo 1 Hz, X is 6.2831855E-18 times C in nF (a
+// its own row, the same in every run. With fo 1 Hz, X is 6.2831855E-9 times the typed C (a
 // subnormal single for these C).
 TEST(LowcutAddresses, EachResistorStopsAtItsOwnAddress) {
   struct Case {
