@@ -47,11 +47,16 @@ void end_cleared() {
   program_end();
 }
 
-void star_rule(int color, int background) {
+void end_keeping_screen() {
+  console_color(7, 0);
+  program_end();
+}
+
+void star_rule(int color, int background, Here loc) {
   console_print_text_line();
-  console_color(color, background);
+  console_color(color, background, loc);
   console_print_text_line(" ********************************************************************");
-  console_color(15, background);
+  console_color(15, background, loc);
   console_print_text_line();
 }
 

@@ -35,6 +35,24 @@ void result_line(std::string_view label, Extended value, std::string_view betwee
 // otherwise), the program ends as `end_cleared` does.
 void end_if(const Text& answer, std::string_view stop = "n");
 
+// The end of a program with a coloured screen: the colours become 7 on 0, the screen is
+// cleared and the program ends.
+[[noreturn]] void end_cleared();
+
+// The end of a program whose last screen stays to be read: the colours become 7 on 0 and the
+// program ends without clearing.
+[[noreturn]] void end_keeping_screen();
+
+// The passes of a program: `pass` until the answer it asks for is exactly "n", then `end`
+// (`end_cleared` unless the program ends otherwise).
+template <class Pass, class End = void (*)()>
+[[noreturn]] void run_passes(Pass pass, const Text& answer, End end = end_cleared) {
+  for (;;) {
+    pass();
+    if (console::string_equal(answer, "n")) end();
+  }
+}
+
 // The passes of a program with a partial re-entry: a whole pass (`start`, then `finish`) until
 // the answer is exactly "n"; after the answer `reentry` the next pass is `finish` alone, on the
 // same screen and with every other input kept. `answer` is the text `finish` asks for.
@@ -42,21 +60,19 @@ template <class Start, class Finish>
 [[noreturn]] void run_passes_with_reentry(Start start, Finish finish, const Text& answer,
                                           std::string_view reentry) {
   bool reentering = false;
-  for (;;) {
-    if (!reentering) start();
-    finish();
-    end_if(answer);
-    reentering = console::string_equal(answer, reentry);
-  }
+  run_passes(
+      [&] {
+        if (!reentering) start();
+        finish();
+        reentering = console::string_equal(answer, reentry);
+      },
+      answer);
 }
-
-// The end of a program with a coloured screen: the colours become 7 on 0, the screen is
-// cleared and the program ends.
-[[noreturn]] void end_cleared();
 
 // The StarRule between the questions and the results: an empty line in the colours still set,
 // the rule (one blank and 68 "*") in `color` on `background`, then colours 15 on `background`
-// and an empty line before the first result.
-void star_rule(int color, int background);
+// and an empty line before the first result. A colour out of range stops at the caller's
+// statement.
+void star_rule(int color, int background, Here loc = Here::current());
 
 }  // namespace dialogue

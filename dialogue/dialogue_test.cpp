@@ -1,5 +1,5 @@
 // Tests of the shared dialogue pieces: the result line's forms, where a failing value stops and
-// at which address, and the again-loop's end.
+// at which address, the again-loop and the ways a program ends.
 #include "dialogue/dialogue.hpp"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@ using console::Single;
 using console::Text;
 using console::operator""_s;
 using console::operator""_cp;
+using console::testing::ended_cleared;
 using console::testing::find_row;
 using console::testing::Session;
 using console::testing::SessionOptions;
@@ -89,6 +90,23 @@ TEST(ResultLine, EachCallerStopsAtItsOwnAddress) {
   EXPECT_NE(stops[0], stops[1]);
 }
 
+// A background out of range stops behind the empty line, at the caller's statement.
+TEST(StarRule, ABadColourStopsAtTheCallersAddress) {
+  const std::vector<std::function<void()>> callers = {
+      [] { dialogue::star_rule(12, 16); },
+      [] { dialogue::star_rule(12, 16); },
+  };
+  std::vector<std::string> stops;
+  for (const auto& caller : callers) {
+    Session s("dialog", caller, not_interactive());
+    EXPECT_EQ(s.row(1), "");
+    stops.push_back(s.row(3));
+  }
+  EXPECT_EQ(stops[0].rfind("Unzulässiger Funktionsaufruf in Modul DIALOG   an Adresse ", 0), 0u)
+      << stops[0];
+  EXPECT_NE(stops[0], stops[1]);
+}
+
 TEST(EndIf, OnlyTheStopAnswerClearsInNormalColoursAndEnds) {
   struct Case {
     std::string answer;
@@ -132,6 +150,95 @@ TEST(StarRule, StandsBetweenEmptyLinesAndTheResultsFollowInWhite) {
   EXPECT_EQ(s.foreground_row(4), std::string(80, 'e')) << "an empty line writes no cell";
   EXPECT_EQ(s.foreground_row(5), std::string(6, 'f') + std::string(74, 'e'));
   EXPECT_EQ(s.background_row(5), std::string(80, '1'));
+}
+
+// What a program prints on its way out still shows, in the colours the end left set.
+TEST(EndKeepingScreen, NormalColoursAndTheScreenStays) {
+  Session s("dialog", [] {
+    console::console_color(15, 1);
+    console::console_clear();
+    console::console_print_text_line("sheet");
+    try {
+      dialogue::end_keeping_screen();
+    } catch (const console::ProgramEnd&) {
+      console::console_print_text("x");
+      throw;
+    }
+  });
+  EXPECT_TRUE(s.ended());
+  EXPECT_EQ(s.rows(1, 2), "sheet\nx") << s.dump();
+  EXPECT_EQ(s.background_row(1), std::string(80, '1')) << "nothing cleared";
+  EXPECT_EQ(s.foreground_row(2).substr(0, 1), "7");
+  EXPECT_EQ(s.background_row(2).substr(0, 1), "0");
+}
+
+// A pass that asks the again-question and counts itself.
+struct CountedPass {
+  Text answer;
+  int passes = 0;
+  void operator()() {
+    ++passes;
+    console::console_color(14, 3);
+    console::console_clear();
+    dialogue::ask_text("again", answer);
+  }
+};
+
+TEST(RunPasses, PassesUntilExactlyNThenTheScreenIsCleared) {
+  CountedPass pass;
+  Session s("dialog", [&pass] { dialogue::run_passes([&pass] { pass(); }, pass.answer); });
+  for (const char* answer : {"j", "N", "", "nn", "nein"}) {
+    s.line(answer);
+    ASSERT_FALSE(s.ended()) << answer;
+  }
+  EXPECT_EQ(pass.passes, 6);
+  EXPECT_EQ(s.row(1), "again?");
+  s.line("n");
+  EXPECT_EQ(pass.passes, 6);
+  EXPECT_TRUE(ended_cleared(s));
+}
+
+TEST(RunPasses, TheProgramsOwnEndFollowsTheLastPass) {
+  CountedPass pass;
+  int ends = 0;
+  Session s("dialog", [&] {
+    dialogue::run_passes([&pass] { pass(); }, pass.answer,
+                         [&ends] {
+                           ++ends;
+                           console::program_end();
+                         });
+  });
+  s.line("j");
+  EXPECT_EQ(ends, 0);
+  s.line("n");
+  EXPECT_TRUE(s.ended());
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(pass.passes, 2);
+  EXPECT_EQ(s.row(1), "again? n") << "the screen as the pass left it";
+}
+
+// After the re-entry answer only the finish runs, on the same screen; any other answer but
+// "n" starts a whole pass again.
+TEST(RunPassesWithReentry, TheReentryAnswerSkipsTheStartOnce) {
+  std::string order;
+  Text answer;
+  Session s("dialog", [&] {
+    dialogue::run_passes_with_reentry(
+        [&] {
+          order += 's';
+          console::console_clear();
+        },
+        [&] {
+          order += 'f';
+          dialogue::ask_text("again", answer);
+        },
+        answer, "c");
+  });
+  for (const char* line : {"c", "c", "j", "C", "c"}) s.line(line);
+  EXPECT_EQ(order, "sfffsfsff");
+  EXPECT_EQ(s.rows(1, 2), "again? c\nagain?") << s.dump();
+  s.line("n");
+  EXPECT_TRUE(ended_cleared(s));
 }
 
 }  // namespace

@@ -50,10 +50,7 @@ struct Buffstg {
   Text answer;
 
   void run() {
-    for (;;) {
-      design_pass();
-      dialogue::end_if(answer);
-    }
+    dialogue::run_passes([this] { design_pass(); }, answer);
   }
 
   void design_pass() {

@@ -239,9 +239,7 @@ struct Hystrig {
       if (EIN < 1_s) {
         console_print_text_line(kOnTooLow);
       } else if (Uplus <= EIN) {
-        console_print_text(kOnTooHigh);
-        console_print_single(Uplus);
-        console_print_text_line(kVoltEnd);
+        dialogue::result_line(kOnTooHigh, Uplus, kVoltEnd);
       } else {
         return;
       }
@@ -255,9 +253,7 @@ struct Hystrig {
       if (AUS < 0.9_s) {
         console_print_text_line(kOffTooLow);
       } else if (EIN <= AUS) {
-        console_print_text(kOffTooHigh);
-        console_print_single(EIN);
-        console_print_text_line(kVoltEnd);
+        dialogue::result_line(kOffTooHigh, EIN, kVoltEnd);
       } else {
         return;
       }
@@ -279,9 +275,7 @@ struct Hystrig {
       console_print_text_line();
       dialogue::ask_number(kAskMaxInput, Uinmax);
       if (Uinmax > EIN) return;
-      console_print_text(kMaxInputTooLow);
-      console_print_single(EIN);
-      console_print_text_line(kVoltEndLong);
+      dialogue::result_line(kMaxInputTooLow, EIN, kVoltEndLong);
     }
   }
 

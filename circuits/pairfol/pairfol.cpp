@@ -61,15 +61,14 @@ struct Pairfol {
   Text answer;
 
   void run() {
-    for (;;) {
-      design_pass();
-      if (string_equal(answer, "n")) {
-        // The drawing program is optional: whatever it does, or if it is missing, the end
-        // goes on once the interpreter returns.
-        run_shell_command(kFigureCommand);
-        dialogue::end_cleared();
-      }
-    }
+    dialogue::run_passes([this] { design_pass(); }, answer, end);
+  }
+
+  // The drawing program is optional: whatever it does, or if it is missing, the end goes on
+  // once the interpreter returns.
+  [[noreturn]] static void end() {
+    run_shell_command(kFigureCommand);
+    dialogue::end_cleared();
   }
 
   void design_pass() {

@@ -37,8 +37,11 @@ struct Shuntfb {
   Single Av;   // approximate voltage gain
   Text answer;
 
-  // The background is a number that becomes a colour index only where a colour is set.
-  void color(int fg) { console_color(fg, float_to_integer(HG)); }
+  // The background is a number that becomes a colour index only where a colour is set; a
+  // colour that fails stops at the caller's statement.
+  void color(int fg, Here loc = Here::current()) {
+    console_color(fg, float_to_integer(HG, loc), loc);
+  }
 
   // "b" keeps the screen and every other input and asks for the gain alone.
   void run() {

@@ -41,14 +41,15 @@ struct Products {
 };
 
 // Each product is stored (rounded to single) before the sum is formed from the stored values.
-Extended sarrus(const Matrix& m, Products& p) {
+// A product that fails stops at the caller's statement, so each determinant has its own address.
+Extended sarrus(const Matrix& m, Products& p, Here loc = Here::current()) {
   const auto v = [&m](int r, int c) -> const Single& { return *m[r - 1][c - 1]; };
-  p.P1 = v(1, 1) * v(2, 2) * v(3, 3);
-  p.P2 = v(1, 2) * v(2, 3) * v(3, 1);
-  p.P3 = v(1, 3) * v(2, 1) * v(3, 2);
-  p.P4 = v(3, 1) * v(2, 2) * v(1, 3);
-  p.P5 = v(3, 2) * v(2, 3) * v(1, 1);
-  p.P6 = v(3, 3) * v(2, 1) * v(1, 2);
+  p.P1 = Single(v(1, 1) * v(2, 2) * v(3, 3), loc);
+  p.P2 = Single(v(1, 2) * v(2, 3) * v(3, 1), loc);
+  p.P3 = Single(v(1, 3) * v(2, 1) * v(3, 2), loc);
+  p.P4 = Single(v(3, 1) * v(2, 2) * v(1, 3), loc);
+  p.P5 = Single(v(3, 2) * v(2, 3) * v(1, 1), loc);
+  p.P6 = Single(v(3, 3) * v(2, 1) * v(1, 2), loc);
   return (p.P1 + p.P2) + (((p.P3 - p.P4) - p.P5) - p.P6);
 }
 
@@ -62,10 +63,7 @@ struct Linsolv3 {
   Text answer;
 
   void run() {
-    for (;;) {
-      design_pass();
-      if (string_equal(answer, "n")) program_end();
-    }
+    run_passes([this] { design_pass(); }, answer, program_end);
   }
 
   void design_pass() {

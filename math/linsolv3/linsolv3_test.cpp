@@ -208,4 +208,60 @@ TEST(Linsolv3Binary, OnePassOnATerminal) {
   EXPECT_EQ(p.stty_after(), p.stty_before());
 }
 
+// The address of the overflow stop on the row; empty when the row shows no such stop.
+std::string overflow_address(const Session& s, int row) {
+  static const std::regex stop("Überlauf in Modul LINSOLV3 an Adresse ([0-9A-F]{4}:[0-9A-F]{4})");
+  const std::string text = s.row(row);
+  std::smatch match;
+  return std::regex_match(text, match, stop) ? match[1].str() : std::string();
+}
+
+// Each determinant is a statement of its own: a product that fails names the determinant it
+// belongs to, the same one in every run, and the quotients have addresses of their own.
+TEST(Linsolv3Addresses, EachDeterminantStopsAtItsOwnAddress) {
+  struct Case {
+    const char* name;
+    const char* e1;
+    const char* e2;
+    const char* e3;
+    std::string before;  // the determinant lines printed before the stop
+    int stop_row;
+  };
+  const std::vector<Case> cases = {
+      // P1 of D is 1E+39.
+      {"D", "1E+13,0,0,1", "0,1E+13,0,1", "0,0,1E+13,1", "", 17},
+      // D = 10; P1 of D1 is b1 * a22 * a33 = 3E+39.
+      {"D1", "1,0,0,3E+38", "0,10,0,0", "0,0,1,0", " D : 10", 19},
+      // D = 100, D1 = 0; P1 of D2 is a11 * b2 * a33 = 3E+39.
+      {"D2", "1,0,0,0", "0,10,0,3E+38", "0,0,10,0", " D : 100\n D1: 0", 20},
+      // D = 10, D1 = D2 = 0; P1 of D3 is a11 * a22 * b3 = 3E+39.
+      {"D3", "1,0,0,0", "0,10,0,0", "0,0,1,3E+38", " D : 10\n D1: 0\n D2: 0", 21},
+      // x1 = 1E+10 / 1E-30.
+      {"x1", "1E-10,0,0,1E+30", "0,1E-10,0,0", "0,0,1E-10,0",
+       " D : 1E-30\n D1: 1E+10\n D2: 0\n D3: 0", 22},
+  };
+  std::vector<std::string> addresses;
+  for (const Case& c : cases) {
+    std::string first_run;
+    for (int run = 0; run < 2; ++run) {
+      Session s("linsolv3", programs::linsolv3_main);
+      s.line(c.e1);
+      s.line(c.e2);
+      s.line(c.e3);
+      if (!c.before.empty()) {
+        EXPECT_EQ(s.rows(17, c.stop_row - 2), c.before) << c.name << "\n" << s.dump();
+      }
+      EXPECT_EQ(s.row(c.stop_row - 1), "") << c.name;
+      const std::string address = overflow_address(s, c.stop_row);
+      ASSERT_NE(address, "") << c.name << "\n" << s.dump();
+      if (run == 0) first_run = address;
+      EXPECT_EQ(address, first_run) << c.name << ": the same address in every run";
+    }
+    addresses.push_back(first_run);
+  }
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    for (std::size_t j = i + 1; j < cases.size(); ++j)
+      EXPECT_NE(addresses[i], addresses[j]) << cases[i].name << " and " << cases[j].name;
+}
+
 }  // namespace

@@ -73,14 +73,9 @@ struct Vectconv {
       } else if (choice == 2) {
         rectangular_to_polar();
       } else {
-        end();
+        end_keeping_screen();
       }
     }
-  }
-
-  static void end() {
-    console_color(7, 0);
-    program_end();
   }
 
   void polar_to_rectangular() {
@@ -97,7 +92,7 @@ struct Vectconv {
     console_print_text_line();
     console_color(7, 0);
     ask_text(kAgainPolar, answer_polar);
-    if (string_equal(answer_polar, "n")) end();
+    if (string_equal(answer_polar, "n")) end_keeping_screen();
   }
 
   void rectangular_to_polar() {
@@ -113,7 +108,7 @@ struct Vectconv {
     console_print_text_line();
     console_color(7, 0);
     ask_text(kAgainRectangular, answer_rectangular);
-    if (string_equal(answer_rectangular, "n")) end();
+    if (string_equal(answer_rectangular, "n")) end_keeping_screen();
   }
 
   // The angle of the point (x, y), above -180 up to 180 degrees. The plain arc tangent of y / x

@@ -29,8 +29,11 @@ struct FilterDesign {
   std::array<Single, kMostResults> value;  // the results, first group then second
   Text answer;
 
-  // The background is a number that becomes a colour index only where a colour is set.
-  void color(int fg) { console_color(fg, float_to_integer(HG)); }
+  // The background is a number that becomes a colour index only where a colour is set; a
+  // colour that fails stops at the caller's statement.
+  void color(int fg, Here loc = Here::current()) {
+    console_color(fg, float_to_integer(HG, loc), loc);
+  }
 
   // The re-entry keeps the screen, fo and the colours and asks for the component alone.
   void run() {
@@ -78,7 +81,8 @@ struct FilterDesign {
     std::size_t i = 0;
     for (const auto group : {twin.first_group, twin.second_group}) {
       for (const Result& result : group) {
-        if (result.source != Source::component_times) value[i] = derive(result, i);
+        if (result.source != Source::component_times)
+          value[i] = Single(derive(result, i), result.where);
         ++i;
       }
     }
@@ -99,11 +103,12 @@ struct FilterDesign {
   // label, and is kept nowhere.
   void print_group(std::span<const Result> group, std::size_t first) {
     for (std::size_t k = 0; k < group.size(); ++k) {
+      const Result& result = group[k];
       const std::size_t i = first + k;
-      if (group[k].source == Source::component_times)
-        dialogue::result_line(group[k].label, derive(group[k], i));
+      if (result.source == Source::component_times)
+        dialogue::result_line(result.label, derive(result, i), {}, result.where);
       else
-        dialogue::result_line(group[k].label, value[i]);
+        dialogue::result_line(result.label, value[i], {}, result.where);
     }
   }
 };

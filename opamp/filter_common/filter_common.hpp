@@ -12,6 +12,7 @@
 
 namespace filters {
 
+using console::Here;
 using console::Single;
 using console::operator""_cp;
 
@@ -35,10 +36,13 @@ enum class Source {
   component_times,   // component value · factor, worked out only behind its printed label
 };
 
+// `where` is the place of the result's row in its twin's table (Here::current() there): the
+// statement at which a failing value of this result stops.
 struct Result {
   std::string_view label;
   Source source;
   Single factor;
+  Here where;
 };
 
 struct FilterTwin {

@@ -18,19 +18,19 @@ constexpr auto kAskR = "                        Wie groß ist R=R1=R2=R3"_cp;
 constexpr auto kAgain = "    Möchten Sie nochmal (j), beenden (n), nur R ändern (r)"_cp;
 
 constexpr filters::Result kResistors[] = {
-    {filters::kLabelR1, Source::component, 0},
-    {filters::kLabelR2, Source::component, 0},
-    {filters::kLabelR3, Source::component, 0},
-    {filters::kLabelR4, Source::component_times, 2},
-    {filters::kLabelR5, Source::component_times, 3},
+    {filters::kLabelR1, Source::component, 0, Here::current()},
+    {filters::kLabelR2, Source::component, 0, Here::current()},
+    {filters::kLabelR3, Source::component, 0, Here::current()},
+    {filters::kLabelR4, Source::component_times, 2, Here::current()},
+    {filters::kLabelR5, Source::component_times, 3, Here::current()},
 };
 
 // The factors of C1 and C2 are the singles 4F120809 and 4EFB8816, one step away from the
 // singles nearest to 2.45E9 and 2.11E9.
 constexpr filters::Result kCapacitors[] = {
-    {filters::kLabelC1, Source::factor_over_base, 2450000128_s},
-    {filters::kLabelC2, Source::factor_over_base, 2109999872_s},
-    {filters::kLabelC3, Source::factor_over_base, 190000000_s},
+    {filters::kLabelC1, Source::factor_over_base, 2450000128_s, Here::current()},
+    {filters::kLabelC2, Source::factor_over_base, 2109999872_s, Here::current()},
+    {filters::kLabelC3, Source::factor_over_base, 190000000_s, Here::current()},
 };
 
 constexpr filters::FilterTwin kHighcut = {

@@ -206,4 +206,54 @@ TEST(HighcutBinary, PassReentryAndTheEndOnATerminal) {
   EXPECT_TRUE(exits_cleared(p));
 }
 
+// A session that typed fo and R and stopped on row `row`: the stop's address, checked to be
+// the whole stop line of `message`, with `above` (when given) on the two rows above it.
+std::string highcut_stop_address(const char* fo, const char* r, const char* message, int row,
+                                 const std::string& above = "") {
+  console::testing::Session s("highcut", programs::highcut_main);
+  s.line(fo);
+  s.line(r);
+  EXPECT_EQ(console::testing::error_stop_row(s, message, "HIGHCUT"), row) << fo << " " << r << "\n"
+                                                                          << s.dump();
+  if (!above.empty()) {
+    EXPECT_EQ(s.rows(row - 2, row - 1), above) << s.dump();
+  }
+  const std::string line = s.row(row);
+  return line.substr(line.size() - 9);
+}
+
+// The results that can fail each stop at the address of their own row, the same in every run:
+// C1 before the StarRule, R4 and R5 behind their printed labels.
+TEST(HighcutAddresses, EachFailingResultStopsAtItsOwnAddress) {
+  const auto label = [](const char* name) {
+    return "     " + std::string(name) + std::string(32, '.') + ":";
+  };
+  struct Case {
+    const char* name;
+    const char* fo;
+    const char* r;
+    int row;
+    std::string above;
+  };
+  const std::vector<Case> cases = {
+      // X = 2pi * 1 * 1E-34 * 1000 = 6.28E-31: C1 = 2.45E9 / X is 3.9E+39.
+      {"C1", "1", "1E-34", 11, ""},
+      // X 1.26E+12 fits; R4 = R * 2 is 4E+38.
+      {"R4", "1E-30", "2E+38", 17, label("R3") + " 2E+38\n" + label("R4")},
+      // R4 = 3E+38 still fits, R5 = R * 3 is 4.5E+38.
+      {"R5", "1E-30", "1.5E+38", 18, label("R4") + " 3E+38\n" + label("R5")},
+  };
+  std::vector<std::string> addresses;
+  for (const Case& c : cases) {
+    const std::string address = highcut_stop_address(c.fo, c.r, "Überlauf", c.row, c.above);
+    EXPECT_EQ(highcut_stop_address(c.fo, c.r, "Überlauf", c.row), address) << c.name;
+    addresses.push_back(address);
+  }
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    for (std::size_t j = i + 1; j < cases.size(); ++j)
+      EXPECT_NE(addresses[i], addresses[j]) << cases[i].name << " and " << cases[j].name;
+  // fo 0 makes X 0: C1 divides by zero, at the same statement as its overflow.
+  EXPECT_EQ(highcut_stop_address("0", "10", "Division durch Null", 11), addresses[0]);
+}
+
 }  // namespace

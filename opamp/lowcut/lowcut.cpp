@@ -18,18 +18,18 @@ constexpr auto kAskC = "             Wie groß ist C (C=C1=C2=C3  C4=C/2)"_cp;
 constexpr auto kAgain = "    Möchten Sie nochmal (j), beenden (n), nur c ändern (c)"_cp;
 
 constexpr filters::Result kResistors[] = {
-    {filters::kLabelR1, Source::factor_over_base, 0.00041_s},
+    {filters::kLabelR1, Source::factor_over_base, 0.00041_s, Here::current()},
     // Bits 39F66A56, one step above the single nearest to 0.00047.
-    {filters::kLabelR2, Source::factor_over_base, 0.00047000003_s},
-    {filters::kLabelR3, Source::factor_over_base, 0.00518_s},
-    {filters::kLabelR4, Source::line_above, 0},
+    {filters::kLabelR2, Source::factor_over_base, 0.00047000003_s, Here::current()},
+    {filters::kLabelR3, Source::factor_over_base, 0.00518_s, Here::current()},
+    {filters::kLabelR4, Source::line_above, 0, Here::current()},
 };
 
 constexpr filters::Result kCapacitors[] = {
-    {filters::kLabelC1, Source::component, 0},
-    {filters::kLabelC2, Source::component, 0},
-    {filters::kLabelC3, Source::component, 0},
-    {filters::kLabelC4, Source::component_over, 2},
+    {filters::kLabelC1, Source::component, 0, Here::current()},
+    {filters::kLabelC2, Source::component, 0, Here::current()},
+    {filters::kLabelC3, Source::component, 0, Here::current()},
+    {filters::kLabelC4, Source::component_over, 2, Here::current()},
 };
 
 constexpr filters::FilterTwin kLowcut = {

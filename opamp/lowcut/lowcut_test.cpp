@@ -238,4 +238,42 @@ TEST(LowcutBinary, PassReentryAndTheEndOnATerminal) {
   EXPECT_TRUE(exits_cleared(p));
 }
 
+// The stop on row `row` of a session that typed fo and C: its address, checked to be the whole
+// stop line of `message`.
+std::string lowcut_stop_address(const char* fo, const char* c, const char* message, int row) {
+  console::testing::Session s("lowcut", programs::lowcut_main);
+  s.line(fo);
+  s.line(c);
+  EXPECT_EQ(console::testing::error_stop_row(s, message, "LOWCUT"), row) << fo << " " << c << "\n"
+                                                                         << s.dump();
+  const std::string line = s.row(row);
+  return line.substr(line.size() - 9);
+}
+
+// Each resistor has a statement of its own: the first one that fails stops at the address of
+// its own row, the same in every run. With fo 1 Hz, X is 6.2831855E-9 times the typed C (a
+// subnormal single for these C).
+TEST(LowcutAddresses, EachResistorStopsAtItsOwnAddress) {
+  struct Case {
+    const char* name;
+    const char* c;
+  };
+  const std::vector<Case> cases = {
+      {"R1", "1E-34"},  // X 6.28E-43: R1 = .00041 / X is 6.5E+38
+      {"R2", "2E-34"},  // X 1.257E-42: R1 3.26E+38 still fits, R2 3.74E+38 does not
+      {"R3", "1E-33"},  // X 6.28E-42: R1 and R2 below 1E+38, R3 8.24E+38
+  };
+  std::vector<std::string> addresses;
+  for (const Case& c : cases) {
+    const std::string address = lowcut_stop_address("1", c.c, "Überlauf", 11);
+    EXPECT_EQ(lowcut_stop_address("1", c.c, "Überlauf", 11), address) << c.name;
+    addresses.push_back(address);
+  }
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    for (std::size_t j = i + 1; j < cases.size(); ++j)
+      EXPECT_NE(addresses[i], addresses[j]) << cases[i].name << " and " << cases[j].name;
+  // fo 0 makes X 0: R1 divides by zero, at the same statement as its overflow.
+  EXPECT_EQ(lowcut_stop_address("0", "10", "Division durch Null", 11), addresses[0]);
+}
+
 }  // namespace

@@ -33,10 +33,7 @@ struct Negamp {
   Text answer;
 
   void run() {
-    for (;;) {
-      design_pass();
-      dialogue::end_if(answer);
-    }
+    dialogue::run_passes([this] { design_pass(); }, answer);
   }
 
   void design_pass() {

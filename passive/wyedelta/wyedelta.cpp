@@ -139,9 +139,7 @@ struct Wyedelta {
       if (W == 1_s) return Direction::star_to_delta;
       if (W == 2_s) return Direction::delta_to_star;
       console_beep();
-      console_print_text(kMenuRefusal);
-      console_print_single(W);
-      console_print_text_line(kMenuRefusalEnd);
+      result_line(kMenuRefusal, W, kMenuRefusalEnd);
       console_beep();
       console_print_text_line(kMenuSigh);
     }
@@ -214,9 +212,7 @@ struct Wyedelta {
   void star_with_values() {
     console_print_text_line(kStar1);
     console_print_text_line(kStar2);
-    console_print_text(kStarRbo);
-    console_print_single(Rbo);
-    console_print_text_line(kStar4);
+    result_line(kStarRbo, Rbo, kStar4);
     console_print_text_line(kStar2);
     console_print_text_line(kStar6);
     console_print_text_line(kStar7);

@@ -47,14 +47,8 @@ struct Cursrc {
   Text answer;
 
   void run() {
-    for (;;) {
-      design_pass();
-      // The last sheet stays on the screen.
-      if (string_equal(answer, "n")) {
-        console_color(7, 0);
-        program_end();
-      }
-    }
+    // The last sheet stays on the screen.
+    dialogue::run_passes([this] { design_pass(); }, answer, dialogue::end_keeping_screen);
   }
 
   void design_pass() {
