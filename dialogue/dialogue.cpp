@@ -22,14 +22,14 @@ void ask_text(std::string_view question, Text& target, bool question_mark) {
   console_input_end();
 }
 
-void result_line(std::string_view label, Extended value, std::string_view unit, Here loc) {
+void value_line(std::string_view label, Extended value, std::string_view unit, Here loc) {
   console_print_text(label);
   console_print_single(Single(value, loc));
   console_print_text_line(unit);
 }
 
-void result_line(std::string_view label, Extended value, std::string_view between, Extended second,
-                 std::string_view unit, Here loc) {
+void value_line(std::string_view label, Extended value, std::string_view between, Extended second,
+                std::string_view unit, Here loc) {
   console_print_text(label);
   console_print_single(Single(value, loc));
   console_print_text(between);

@@ -1,5 +1,6 @@
-// The small dialogue steps every program is made of: a question for one value, a result line
-// and the end of the again-loop.
+// The small dialogue steps every program is made of: a question for one value, a line with a
+// value in it (a result, or a message that names a number), the StarRule, the passes of the
+// again-loop and the program's ends.
 #pragma once
 
 #include <string_view>
@@ -20,16 +21,16 @@ void ask_number(std::string_view question, Single& target, bool question_mark = 
 void ask_integer(std::string_view question, Integer& target, bool question_mark = true);
 void ask_text(std::string_view question, Text& target, bool question_mark = true);
 
-// One result line: the label, the number in the console format (sign place, digits, one blank
-// behind), the unit text and the line end. Without a unit the number ends the line. The value
-// is stored as a single once the label stands, as in one print statement, so a value that
-// fails stops the program behind the label, at the caller's statement.
-void result_line(std::string_view label, Extended value, std::string_view unit = {},
-                 Here loc = Here::current());
+// One line with a value: the label, the number in the console format (sign place, digits, one
+// blank behind), the unit (or the rest of a message) and the line end. Without a unit the number
+// ends the line. The value is stored as a single once the label stands, as in one print statement,
+// so a value that fails stops the program behind the label, at the caller's statement.
+void value_line(std::string_view label, Extended value, std::string_view unit = {},
+                Here loc = Here::current());
 // Two quantities on one line: the label, the first number, the text between them (often the
 // first number's unit and the second's label), the second number, the unit and the line end.
-void result_line(std::string_view label, Extended value, std::string_view between, Extended second,
-                 std::string_view unit, Here loc = Here::current());
+void value_line(std::string_view label, Extended value, std::string_view between, Extended second,
+                std::string_view unit, Here loc = Here::current());
 
 // The end of an again-loop: when the answer is exactly `stop` ("n" unless a program says
 // otherwise), the program ends as `end_cleared` does.

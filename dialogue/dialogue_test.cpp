@@ -1,4 +1,4 @@
-// Tests of the shared dialogue pieces: the result line's forms, where a failing value stops and
+// Tests of the shared dialogue pieces: the value line's forms, where a failing value stops and
 // at which address, the again-loop and the ways a program ends.
 #include "dialogue/dialogue.hpp"
 
@@ -27,18 +27,18 @@ SessionOptions not_interactive() {
   return options;
 }
 
-TEST(ResultLine, EveryFormEndsTheLineBehindItsLastText) {
+TEST(ValueLine, EveryFormEndsTheLineBehindItsLastText) {
   struct Case {
     const char* name;
     std::function<void()> print;
     std::string row;
   };
   const std::vector<Case> cases = {
-      {"unit", [] { dialogue::result_line("R =", 4.7_s, "kΩ"_cp); }, "R = 4.7 kΩ"},
-      {"no unit", [] { dialogue::result_line("gain", -0.5_s); }, "gain-.5"},
-      {"two quantities", [] { dialogue::result_line("Rc", 5_s, "kΩ bei"_cp, 0.25_s, "mW"); },
+      {"unit", [] { dialogue::value_line("R =", 4.7_s, "kΩ"_cp); }, "R = 4.7 kΩ"},
+      {"no unit", [] { dialogue::value_line("gain", -0.5_s); }, "gain-.5"},
+      {"two quantities", [] { dialogue::value_line("Rc", 5_s, "kΩ bei"_cp, 0.25_s, "mW"); },
        "Rc 5 kΩ bei .25 mW"},
-      {"computed value", [] { dialogue::result_line("x", 1_s / 4_s, "A"); }, "x .25 A"},
+      {"computed value", [] { dialogue::value_line("x", 1_s / 4_s, "A"); }, "x .25 A"},
   };
   for (const Case& c : cases) {
     Session s("dialog", [&c] {
@@ -51,7 +51,7 @@ TEST(ResultLine, EveryFormEndsTheLineBehindItsLastText) {
 }
 
 // A value that fails is stored only once the label stands, as in one print statement.
-TEST(ResultLine, FailingValueStopsBehindTheLabel) {
+TEST(ValueLine, FailingValueStopsBehindTheLabel) {
   struct Case {
     const char* name;
     std::function<void()> print;
@@ -59,12 +59,12 @@ TEST(ResultLine, FailingValueStopsBehindTheLabel) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"division", [] { dialogue::result_line("Ce =", 1_s / Single(0), "nF"); },
+      {"division", [] { dialogue::value_line("Ce =", 1_s / Single(0), "nF"); },
        "Ce =", "Division durch Null in Modul DIALOG   an Adresse "},
-      {"overflow", [] { dialogue::result_line("P =", 3e38_s * 10, "mW"); },
+      {"overflow", [] { dialogue::value_line("P =", 3e38_s * 10, "mW"); },
        "P =", "Überlauf in Modul DIALOG   an Adresse "},
       {"second quantity",
-       [] { dialogue::result_line("Uo", 5_s, "Vs oder", 1_s / Single(0), "Veff"); }, "Uo 5 Vs oder",
+       [] { dialogue::value_line("Uo", 5_s, "Vs oder", 1_s / Single(0), "Veff"); }, "Uo 5 Vs oder",
        "Division durch Null in Modul DIALOG   an Adresse "},
   };
   for (const Case& c : cases) {
@@ -76,10 +76,10 @@ TEST(ResultLine, FailingValueStopsBehindTheLabel) {
 }
 
 // The address names the statement that printed the line, so two callers never share one.
-TEST(ResultLine, EachCallerStopsAtItsOwnAddress) {
+TEST(ValueLine, EachCallerStopsAtItsOwnAddress) {
   const std::vector<std::function<void()>> callers = {
-      [] { dialogue::result_line("a", 1_s / Single(0)); },
-      [] { dialogue::result_line("a", 1_s / Single(0)); },
+      [] { dialogue::value_line("a", 1_s / Single(0)); },
+      [] { dialogue::value_line("a", 1_s / Single(0)); },
   };
   std::vector<std::string> stops;
   for (const auto& caller : callers) {

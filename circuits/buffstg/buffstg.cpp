@@ -75,9 +75,9 @@ struct Buffstg {
 
     console_color(4, 11);
     console_print_text_line();
-    dialogue::result_line(kLabelRE, RE, kKiloOhm);
-    dialogue::result_line(kLabelR1, R1, kKiloOhm);
-    dialogue::result_line(kLabelR2, R2, kKiloOhm);
+    dialogue::value_line(kLabelRE, RE, kKiloOhm);
+    dialogue::value_line(kLabelR1, R1, kKiloOhm);
+    dialogue::value_line(kLabelR2, R2, kKiloOhm);
     console_print_text_line();
 
     // IB stays in both numerator and denominator, uncancelled, as the gain is worked out.
@@ -86,7 +86,7 @@ struct Buffstg {
     D = ((1 + B) * RE + RBE) * IB;
     Av = N / D;
 
-    dialogue::result_line(kLabelAv, Av);
+    dialogue::value_line(kLabelAv, Av);
     console_print_text_line();
 
     Rp = R1 / (R1 + R2) * R2;
@@ -94,7 +94,7 @@ struct Buffstg {
     Rin = Rp / (Rp + Rt) * Rt;
 
     console_color(1, 11);
-    dialogue::result_line(kLabelRin, Rin, kKiloOhm);
+    dialogue::value_line(kLabelRin, Rin, kKiloOhm);
 
     dialogue::ask_number(kAskRL, RL);
 
@@ -102,7 +102,7 @@ struct Buffstg {
     RtL = (1 + B) * REL + RBE;
     RinL = Rp / (Rp + RtL) * RtL;
 
-    dialogue::result_line(kLabelRinL, RinL, kKiloOhm);
+    dialogue::value_line(kLabelRinL, RinL, kKiloOhm);
 
     console_color(1, 11);
     console_print_text_line();

@@ -239,7 +239,7 @@ struct Hystrig {
       if (EIN < 1_s) {
         console_print_text_line(kOnTooLow);
       } else if (Uplus <= EIN) {
-        dialogue::result_line(kOnTooHigh, Uplus, kVoltEnd);
+        dialogue::value_line(kOnTooHigh, Uplus, kVoltEnd);
       } else {
         return;
       }
@@ -253,7 +253,7 @@ struct Hystrig {
       if (AUS < 0.9_s) {
         console_print_text_line(kOffTooLow);
       } else if (EIN <= AUS) {
-        dialogue::result_line(kOffTooHigh, EIN, kVoltEnd);
+        dialogue::value_line(kOffTooHigh, EIN, kVoltEnd);
       } else {
         return;
       }
@@ -264,9 +264,9 @@ struct Hystrig {
     console_print_text_line();
     console_print_text_line(kSummary);
     console_print_text_line();
-    dialogue::result_line(kSummarySupply, Uplus);
-    dialogue::result_line(kSummaryOn, EIN);
-    dialogue::result_line(kSummaryOff, AUS);
+    dialogue::value_line(kSummarySupply, Uplus);
+    dialogue::value_line(kSummaryOn, EIN);
+    dialogue::value_line(kSummaryOff, AUS);
     console_print_text_line();
   }
 
@@ -275,7 +275,7 @@ struct Hystrig {
       console_print_text_line();
       dialogue::ask_number(kAskMaxInput, Uinmax);
       if (Uinmax > EIN) return;
-      dialogue::result_line(kMaxInputTooLow, EIN, kVoltEndLong);
+      dialogue::value_line(kMaxInputTooLow, EIN, kVoltEndLong);
     }
   }
 
@@ -321,14 +321,14 @@ struct Hystrig {
 
   void show_first_results() {
     console_clear();
-    dialogue::result_line(kEmitterR, R5, kOhm);
+    dialogue::value_line(kEmitterR, R5, kOhm);
     console_print_text_line();
-    dialogue::result_line(kCollectorR2, R2, kOhm);
-    dialogue::result_line(kCollectorI2, IC2, kAmpere);
-    dialogue::result_line(kPower2, IC2 * 0.2_s, kWatt);
+    dialogue::value_line(kCollectorR2, R2, kOhm);
+    dialogue::value_line(kCollectorI2, IC2, kAmpere);
+    dialogue::value_line(kPower2, IC2 * 0.2_s, kWatt);
     console_print_text_line();
-    dialogue::result_line(kCollectorR1, R1, kOhm);
-    dialogue::result_line(kCollectorI1, IC1, kAmpere);
+    dialogue::value_line(kCollectorR1, R1, kOhm);
+    dialogue::value_line(kCollectorI1, IC1, kAmpere);
   }
 
   // The question after the warning; true when the values are to stay as they are, false when
@@ -351,13 +351,13 @@ struct Hystrig {
   }
 
   void show_remaining_results() {
-    dialogue::result_line(kPower1, IC1 * 0.2_s, kWatt);
+    dialogue::value_line(kPower1, IC1 * 0.2_s, kWatt);
     console_print_text_line();
-    dialogue::result_line(kResultSupply, Uplus);
-    dialogue::result_line(kResultOn, EIN);
-    dialogue::result_line(kResultOff, AUS);
+    dialogue::value_line(kResultSupply, Uplus);
+    dialogue::value_line(kResultOn, EIN);
+    dialogue::value_line(kResultOff, AUS);
     hysteresis = EIN - AUS;
-    dialogue::result_line(kHysteresis, hysteresis, kVolt);
+    dialogue::value_line(kHysteresis, hysteresis, kVolt);
     console_print_text_line();
   }
 
@@ -374,34 +374,34 @@ struct Hystrig {
     R4 = ((Uinmax - 0.7_s) - R5 * IC2) / (IC1 * F);
     R3 = ((Uplus - 0.7_s) - R5 * IC1) / (IC2 * F);
     console_print_text_line();
-    dialogue::result_line(kBaseR4, R4, kOhm);
-    dialogue::result_line(kBaseR3, R3, kOhm);
+    dialogue::value_line(kBaseR4, R4, kOhm);
+    dialogue::value_line(kBaseR3, R3, kOhm);
     URE = R5 * IC2;
     LOW = URE + 0.2_s;
-    dialogue::result_line(kHigh, Uplus, kVolt);
-    dialogue::result_line(kLow, LOW, kVolt);
+    dialogue::value_line(kHigh, Uplus, kVolt);
+    dialogue::value_line(kLow, LOW, kVolt);
   }
 
   void show_schematic() {
     console_clear();
     console_print_text_line(kSchTitle);
     console_print_text_line();
-    dialogue::result_line(kSch3, Uplus, kSchVolt);
-    dialogue::result_line(kSch4, R1 / 1000_s, kSchKiloOhm);
-    dialogue::result_line(kSch5, R2 / 1000_s, kSchKiloOhm);
+    dialogue::value_line(kSch3, Uplus, kSchVolt);
+    dialogue::value_line(kSch4, R1 / 1000_s, kSchKiloOhm);
+    dialogue::value_line(kSch5, R2 / 1000_s, kSchKiloOhm);
     console_print_text_line(kSch6);
-    dialogue::result_line(kSch7, Uplus, kSchVolt);
-    dialogue::result_line(kSch8, LOW, kSchVolt);
+    dialogue::value_line(kSch7, Uplus, kSchVolt);
+    dialogue::value_line(kSch8, LOW, kSchVolt);
     console_print_text_line(kSch9);
     console_print_text_line(kSch10);
-    dialogue::result_line(kSch11, R3 / 1000_s, kSchKiloOhm);
-    dialogue::result_line(kSch12, R4 / 1000_s, kSchKiloOhm);
+    dialogue::value_line(kSch11, R3 / 1000_s, kSchKiloOhm);
+    dialogue::value_line(kSch12, R4 / 1000_s, kSchKiloOhm);
     console_print_text_line(kSch13);
-    dialogue::result_line(kSch14, R5, kSchOhm);
+    dialogue::value_line(kSch14, R5, kSchOhm);
     console_print_text_line(kSch15);
-    dialogue::result_line(kSchMaxInput, Uinmax, kSchVolt);
-    dialogue::result_line(kSchOn, EIN, kSchOff, AUS, kSchVolt);
-    dialogue::result_line(kSchIc1, IC1 * 1000_s, kSchIc2, IC2 * 1000_s, kSchMilliAmpere);
+    dialogue::value_line(kSchMaxInput, Uinmax, kSchVolt);
+    dialogue::value_line(kSchOn, EIN, kSchOff, AUS, kSchVolt);
+    dialogue::value_line(kSchIc1, IC1 * 1000_s, kSchIc2, IC2 * 1000_s, kSchMilliAmpere);
     console_print_text_line();
     if (current_too_small()) console_print_text_line(kSchReminder);
     console_print_text_line();

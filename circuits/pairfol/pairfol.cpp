@@ -104,19 +104,19 @@ struct Pairfol {
 
     dialogue::star_rule(12, 9);
 
-    dialogue::result_line(kLabelRe, Re);
-    dialogue::result_line(kLabelIc1, Ic1);
-    dialogue::result_line(kLabelIb1, Ib1);
-    dialogue::result_line(kLabelUb1, Ub1);
-    dialogue::result_line(kLabelRbo, Rbo);
-    dialogue::result_line(kLabelRbu, Rbu);
-    dialogue::result_line(kLabelRp, Rp);
-    dialogue::result_line(kLabelRin0, Rin0);
-    dialogue::result_line(kLabelRin, Rin);
-    dialogue::result_line(kLabelCin, Cin);
-    dialogue::result_line(kLabelAv, Av);
-    dialogue::result_line(kLabelRout, Rout);
-    dialogue::result_line(kLabelUmax, Umax);
+    dialogue::value_line(kLabelRe, Re);
+    dialogue::value_line(kLabelIc1, Ic1);
+    dialogue::value_line(kLabelIb1, Ib1);
+    dialogue::value_line(kLabelUb1, Ub1);
+    dialogue::value_line(kLabelRbo, Rbo);
+    dialogue::value_line(kLabelRbu, Rbu);
+    dialogue::value_line(kLabelRp, Rp);
+    dialogue::value_line(kLabelRin0, Rin0);
+    dialogue::value_line(kLabelRin, Rin);
+    dialogue::value_line(kLabelCin, Cin);
+    dialogue::value_line(kLabelAv, Av);
+    dialogue::value_line(kLabelRout, Rout);
+    dialogue::value_line(kLabelUmax, Umax);
 
     console_color(12, 9);
     console_print_text_line();

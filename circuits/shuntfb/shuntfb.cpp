@@ -80,9 +80,9 @@ struct Shuntfb {
 
     dialogue::star_rule(3, float_to_integer(HG));
 
-    dialogue::result_line(kLabelRg, Rg);
-    dialogue::result_line(kLabelRc, Rc);
-    dialogue::result_line(kLabelAv, Av);
+    dialogue::value_line(kLabelRg, Rg);
+    dialogue::value_line(kLabelRc, Rc);
+    dialogue::value_line(kLabelAv, Av);
 
     color(3);
     console_print_text_line();

@@ -86,13 +86,13 @@ struct Linsolv3 {
     // Each determinant is printed before the products of the next one are formed.
     D = sarrus({{{&a11, &a12, &a13}, {&a21, &a22, &a23}, {&a31, &a32, &a33}}}, PD);
     console_print_text_line();
-    result_line(kLabelD, D);
+    value_line(kLabelD, D);
     D1 = sarrus({{{&b1, &a12, &a13}, {&b2, &a22, &a23}, {&b3, &a32, &a33}}}, PD1);
-    result_line(kLabelD1, D1);
+    value_line(kLabelD1, D1);
     D2 = sarrus({{{&a11, &b1, &a13}, {&a21, &b2, &a23}, {&a31, &b3, &a33}}}, PD2);
-    result_line(kLabelD2, D2);
+    value_line(kLabelD2, D2);
     D3 = sarrus({{{&a11, &a12, &b1}, {&a21, &a22, &b2}, {&a31, &a32, &b3}}}, PD3);
-    result_line(kLabelD3, D3);
+    value_line(kLabelD3, D3);
 
     if (D == 0) {
       console_print_text_line(kSingular);
@@ -101,9 +101,9 @@ struct Linsolv3 {
       x2 = D2 / D;
       x3 = D3 / D;
       console_print_text_line();
-      result_line(kLabelX1, x1);
-      result_line(kLabelX2, x2);
-      result_line(kLabelX3, x3);
+      value_line(kLabelX1, x1);
+      value_line(kLabelX2, x2);
+      value_line(kLabelX3, x3);
     }
 
     console_print_text_line();

@@ -93,13 +93,13 @@ struct Lvlratio {
       ask_number(kAskP2, P2);
       Gp = float_log(P2 / P1) * k * M;
       console_print_text_line();
-      result_line(kLabelGp, Gp, kDecibel);
+      value_line(kLabelGp, Gp, kDecibel);
     } else {
       ask_number(kAskU1, U1);
       ask_number(kAskU2, U2);
       Gu = float_log(U2 / U1) * k * M;
       console_print_text_line();
-      result_line(kLabelGu, Gu, kDecibel);
+      value_line(kLabelGu, Gu, kDecibel);
     }
   }
 
@@ -108,12 +108,12 @@ struct Lvlratio {
       ask_number(kAskAp, Ap);
       Rp = float_exp(Ap / (M * k));
       console_print_text_line();
-      result_line(kLabelRp, Rp);
+      value_line(kLabelRp, Rp);
     } else {
       ask_number(kAskAu, Au);
       Ru = float_exp(Au / (M * k));
       console_print_text_line();
-      result_line(kLabelRu, Ru);
+      value_line(kLabelRu, Ru);
     }
   }
 };

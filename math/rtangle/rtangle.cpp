@@ -129,7 +129,7 @@ struct Rtangle {
     console_print_single(S);
     console_print_text_line(kCheckSeconds);
     D = (M / 60_s + G) + S / float_power(60_s, 2_s);
-    result_line(kLabelDecimal, D, kDegreesEnd);
+    value_line(kLabelDecimal, D, kDegreesEnd);
     B = 90_s - D;
     print_missing_angle();
     missing_dms_split.print(kLabelOr, B);
@@ -160,7 +160,7 @@ struct Rtangle {
 
   void print_missing_angle() {
     console_print_text_line();
-    result_line(kLabelMissing, B, kDegrees);
+    value_line(kLabelMissing, B, kDegrees);
   }
 };
 

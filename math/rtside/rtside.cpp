@@ -83,7 +83,7 @@ struct Rtside {
     console_print_text_line();
     // Only c is stored: squares beyond the single range do no harm while c fits.
     c = float_sqrt(float_power(a, 2_s) + float_power(b, 2_s));
-    result_line(kLabelHypotenuse, c);
+    value_line(kLabelHypotenuse, c);
     return true;
   }
 
@@ -99,7 +99,7 @@ struct Rtside {
       console_print_text_line(kRefusal);
     }
     k = float_sqrt(float_power(h, 2_s) - float_power(k, 2_s));
-    result_line(kLabelLeg, k);
+    value_line(kLabelLeg, k);
     return true;
   }
 };

@@ -87,8 +87,8 @@ struct Vectconv {
     a = w * wide(kK1);
     Y = float_sin(a) * r;
     X = float_cos(a) * r;
-    result_line(kLabelX, X);
-    result_line(kLabelY, Y);
+    value_line(kLabelX, X);
+    value_line(kLabelY, Y);
     console_print_text_line();
     console_color(7, 0);
     ask_text(kAgainPolar, answer_polar);
@@ -103,8 +103,8 @@ struct Vectconv {
     ask_number(kAskY, y);
     R = float_sqrt(float_power(x, 2_s) + float_power(y, 2_s));
     angle_of_point();
-    result_line(kLabelMagnitude, R);
-    result_line(kLabelAngle, W);
+    value_line(kLabelMagnitude, R);
+    value_line(kLabelAngle, W);
     console_print_text_line();
     console_color(7, 0);
     ask_text(kAgainRectangular, answer_rectangular);

@@ -106,9 +106,9 @@ struct FilterDesign {
       const Result& result = group[k];
       const std::size_t i = first + k;
       if (result.source == Source::component_times)
-        dialogue::result_line(result.label, derive(result, i), {}, result.where);
+        dialogue::value_line(result.label, derive(result, i), {}, result.where);
       else
-        dialogue::result_line(result.label, value[i], {}, result.where);
+        dialogue::value_line(result.label, value[i], {}, result.where);
     }
   }
 };

@@ -54,8 +54,8 @@ struct Negamp {
 
     console_print_text_line();
     console_color(15, 11);
-    dialogue::result_line(kLabelR1, R1, kKiloOhm);
-    dialogue::result_line(kLabelR2, R2, kKiloOhm);
+    dialogue::value_line(kLabelR1, R1, kKiloOhm);
+    dialogue::value_line(kLabelR2, R2, kKiloOhm);
 
     console_print_text_line();
     console_color(14, 11);
@@ -65,8 +65,8 @@ struct Negamp {
 
     console_color(15, 11);
     console_print_text_line();
-    dialogue::result_line(kLabelInput, UIN, kUnitInput);
-    dialogue::result_line(kLabelOutput, UB, kUnitOutput);
+    dialogue::value_line(kLabelInput, UIN, kUnitInput);
+    dialogue::value_line(kLabelOutput, UB, kUnitOutput);
 
     console_color(15, 11);
     console_print_text_line();

@@ -14,7 +14,7 @@ namespace programs {
 using namespace console;
 using dialogue::ask_number;
 using dialogue::ask_text;
-using dialogue::result_line;
+using dialogue::value_line;
 
 namespace {
 
@@ -247,7 +247,7 @@ struct Lctank {
       console_print_text_line(kOfferL1);
       ask_text(kOfferL2, use_L);
       if (string_equal(use_L, "j")) {
-        result_line(kUsedL, L, kUsedLUnit);
+        value_line(kUsedL, L, kUsedLUnit);
       } else if (string_equal(use_L, "n")) {
         ask_number(kAskL, L);
       } else {
@@ -313,11 +313,11 @@ struct Lctank {
     }
     completion_signal();
     console_print_text_line();
-    result_line(kTurns, N, kTurnsUnit);
-    result_line(kLength, len * 10_s, kMillimetres);
+    value_line(kTurns, N, kTurnsUnit);
+    value_line(kLength, len * 10_s, kMillimetres);
     if (made_thinner) {
       console_print_text_line(kThinner);
-      result_line(kThinnerValue, D * 10_s, kMillimetres);
+      value_line(kThinnerValue, D * 10_s, kMillimetres);
     }
     console_print_text_line();
   }
@@ -344,7 +344,7 @@ struct Lctank {
     ALH = AL / wide(1000000);
     N = float_sqrt(L / ALH);
     console_print_text_line();
-    result_line(kCoreTurns, N, kCoreTurnsAt, L, kHenryEnd);
+    value_line(kCoreTurns, N, kCoreTurnsAt, L, kHenryEnd);
     console_print_text_line();
     ask_text(kAskBackFromCore, back_from_core);
     if (string_equal(back_from_core, "j")) return Next::main_menu;
@@ -362,8 +362,8 @@ struct Lctank {
     Lsu = Ls * wide(1000000);
     AL = Lsu / (Ns * Ns);
     console_print_text_line();
-    result_line(kAL, AL, kMicroUnit);
-    result_line(kAL, AL * 1000_s, kNanoUnit);
+    value_line(kAL, AL, kMicroUnit);
+    value_line(kAL, AL * 1000_s, kNanoUnit);
   }
 
   // ---- Resonant circuit: f = 1 / (2π √(L C)) ------------------------------------------------
@@ -394,7 +394,7 @@ struct Lctank {
     ask_number(kAskLCircuit, L);
     f = wide(0.15915494074072684) / float_sqrt(C * L);
     console_print_text_line();
-    result_line(kFrequency, f, kHertz);
+    value_line(kFrequency, f, kHertz);
     console_print_text_line();
   }
 
@@ -404,7 +404,7 @@ struct Lctank {
     ask_number(kAskLCircuit, L);
     C = wide(1) / (L * float_power((f * 2_s) * wide(3.1415927), wide(2)));
     console_print_text_line();
-    result_line(kCapacitance, C, kFarad);
+    value_line(kCapacitance, C, kFarad);
     console_print_text_line();
   }
 
@@ -414,7 +414,7 @@ struct Lctank {
     ask_number(kAskC, C);
     L = wide(1) / (C * float_power((f * 2_s) * wide(3.1415927), wide(2)));
     console_print_text_line();
-    result_line(kInductance, L, kHenry);
+    value_line(kInductance, L, kHenry);
     console_print_text_line();
   }
 
@@ -468,8 +468,8 @@ struct Lctank {
     console_print_text_line();
     I = U_parallel / R;
     IL = Q * I;
-    result_line(kCurrentIn, I, kCurrentInUnit);
-    result_line(kCurrentLC, IL, kAmpere);
+    value_line(kCurrentIn, I, kCurrentInUnit);
+    value_line(kCurrentLC, IL, kAmpere);
     return Next::closing_questions;
   }
 
@@ -488,7 +488,7 @@ struct Lctank {
     console_print_text_line();
     UL = Q * U_series;
     console_print_text_line(kVoltageLC);
-    result_line(kVoltageLCValue, UL, kVoltageLCUnit);
+    value_line(kVoltageLCValue, UL, kVoltageLCUnit);
     return Next::closing_questions;
   }
 
@@ -589,11 +589,11 @@ struct Lctank {
   void print_losses(std::initializer_list<Quantity> order) const {
     for (const Quantity q : order) {
       switch (q) {
-        case Quantity::Q: result_line(kQ, Q); break;
-        case Quantity::B: result_line(kB, B, kHertz); break;
-        case Quantity::R: result_line(kR, R, kOhm); break;
-        case Quantity::d: result_line(kD, d); break;
-        case Quantity::r: result_line(kLossR, r, kOhm); break;
+        case Quantity::Q: value_line(kQ, Q); break;
+        case Quantity::B: value_line(kB, B, kHertz); break;
+        case Quantity::R: value_line(kR, R, kOhm); break;
+        case Quantity::d: value_line(kD, d); break;
+        case Quantity::r: value_line(kLossR, r, kOhm); break;
       }
     }
   }

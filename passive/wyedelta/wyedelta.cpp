@@ -139,7 +139,7 @@ struct Wyedelta {
       if (W == 1_s) return Direction::star_to_delta;
       if (W == 2_s) return Direction::delta_to_star;
       console_beep();
-      result_line(kMenuRefusal, W, kMenuRefusalEnd);
+      value_line(kMenuRefusal, W, kMenuRefusalEnd);
       console_beep();
       console_print_text_line(kMenuSigh);
     }
@@ -175,9 +175,9 @@ struct Wyedelta {
     Rac = ((Rao * Rco) / Rbo + Rao) + Rco;
     Rbc = ((Rbo * Rco) / Rao + Rbo) + Rco;
 
-    result_line(kLabelRab, Rab);
-    result_line(kLabelRac, Rac);
-    result_line(kLabelRbc, Rbc);
+    value_line(kLabelRab, Rab);
+    value_line(kLabelRac, Rac);
+    value_line(kLabelRbc, Rbc);
     delta_with_values(kDeltaRbcAfterStar);
   }
 
@@ -201,9 +201,9 @@ struct Wyedelta {
     Rbo = (Rbc * Rab) / S;
     Rco = (Rbc * Rac) / S;
 
-    result_line(kLabelRao, Rao);
-    result_line(kLabelRbo, Rbo);
-    result_line(kLabelRco, Rco);
+    value_line(kLabelRao, Rao);
+    value_line(kLabelRbo, Rbo);
+    value_line(kLabelRco, Rco);
     star_with_values();
   }
 
@@ -212,12 +212,12 @@ struct Wyedelta {
   void star_with_values() {
     console_print_text_line(kStar1);
     console_print_text_line(kStar2);
-    result_line(kStarRbo, Rbo, kStar4);
+    value_line(kStarRbo, Rbo, kStar4);
     console_print_text_line(kStar2);
     console_print_text_line(kStar6);
     console_print_text_line(kStar7);
-    result_line(kStarRao, Rao);
-    result_line(kStarRco, Rco);
+    value_line(kStarRao, Rao);
+    value_line(kStarRco, Rco);
   }
 
   void delta_with_values(std::string_view rbc_line) {
@@ -225,11 +225,11 @@ struct Wyedelta {
     console_print_text_line(kDelta2);
     console_print_text_line(kDelta3);
     console_print_text_line(kDelta4);
-    result_line(rbc_line, Rbc);
+    value_line(rbc_line, Rbc);
     console_print_text_line(kDelta6);
     console_print_text_line(kDelta7);
-    result_line(kDeltaRab, Rab);
-    result_line(kDeltaRac, Rac);
+    value_line(kDeltaRab, Rab);
+    value_line(kDeltaRac, Rac);
   }
 };
 

@@ -129,7 +129,7 @@ struct Ccstage {
   static void value_row(int row, std::string_view label, const Single& value,
                         std::string_view unit) {
     console_locate(row, 1);
-    dialogue::result_line(label, value, unit);
+    dialogue::value_line(label, value, unit);
   }
 
   // A right-hand item of the result block, from column 40 of its row.
@@ -137,7 +137,7 @@ struct Ccstage {
                          std::string_view unit = {}) {
     console_locate(row, 1);
     console_tab(kRightColumn);
-    dialogue::result_line(label, value, unit);
+    dialogue::value_line(label, value, unit);
   }
 
   void draw_follower_schematic(const Integer& first_row) {

@@ -214,17 +214,17 @@ struct Cestage {
     print_centered(14, kSimpleHeading);
     stages::read_number_in_range(45, 2, Ub, 16, Text(kAskSupply));
     console_locate(3);
-    dialogue::result_line(kValueUb, Ub, kVolt);
+    dialogue::value_line(kValueUb, Ub, kVolt);
 
     stages::field_marker(4, 45);
     stages::read_number_in_range(10, 0.005_s, Ic, 17, Text(kAskCurrent));
     console_locate(4);
-    dialogue::result_line(kValueIc, Ic, kMilliAmpere);
+    dialogue::value_line(kValueIc, Ic, kMilliAmpere);
 
     stages::field_marker(10, 50);
     stages::read_number_in_range(500, 70, B, 18, Text(kAskGain));
     console_locate(10);
-    dialogue::result_line(kValueB, B);
+    dialogue::value_line(kValueB, B);
 
     const Text blanks57 = string_spaces(57);
     console_locate(17);
@@ -254,9 +254,9 @@ struct Cestage {
     Single rounded;
     stages::round_two_places(A, rounded);
     console_locate(5);
-    dialogue::result_line(kValueA, rounded);
+    dialogue::value_line(kValueA, rounded);
     stages::round_two_places(URc, rounded);
-    dialogue::result_line(kValueURc, rounded, kVoltPeak);
+    dialogue::value_line(kValueURc, rounded, kVoltPeak);
   }
 
   using Rounding = void (*)(const Single&, Single&);
@@ -273,7 +273,7 @@ struct Cestage {
     console_print_text(unit1);
     round2(value2, result2);
     console_tab(kSecondColumn);
-    dialogue::result_line(label2, result2, unit2);
+    dialogue::value_line(label2, result2, unit2);
   }
 
   void menu() {
@@ -321,11 +321,11 @@ struct Cestage {
     const Single rin_k = Rin / 1000;
     two(rin_k, rounded);
     console_locate(19);
-    dialogue::result_line(kLabelRin, rounded, kKiloOhm);
+    dialogue::value_line(kLabelRin, rounded, kKiloOhm);
     const Single rout_k = Rc / 1000;
     two(rout_k, rounded);
     console_locate(19, kSecondColumn);
-    dialogue::result_line(kLabelRout, rounded, kKiloOhm);
+    dialogue::value_line(kLabelRout, rounded, kKiloOhm);
   }
 
   // The E6 and E12 views differ in the rounding, the trailing blanks of the units and the way

@@ -66,7 +66,7 @@ void end_colored(const std::optional<Colors>& own, const Colors& after) {
 void print_range_hint(const Single& min, const Single& max, std::string_view ending,
                       const EntryColors& colors) {
   begin_colored(colors.hint);
-  dialogue::result_line(kHintStart, min, kHintAnd, max, ending);
+  dialogue::value_line(kHintStart, min, kHintAnd, max, ending);
   end_colored(colors.hint, colors.after);
 }
 

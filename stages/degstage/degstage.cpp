@@ -230,12 +230,12 @@ struct Degstage {
   }
 
   void show_collector_and_emitter_resistors() {
-    dialogue::result_line(kLabelRc, Rc, kKiloOhmLoad, Rc * Ic * Ic, kMilliwatt);
+    dialogue::value_line(kLabelRc, Rc, kKiloOhmLoad, Rc * Ic * Ic, kMilliwatt);
 
     Re = Rc / Av;
     Rt = (re + Re) * B;
     PRe = (Ic / B + Ic) * (Ic / B + Ic) * Re;
-    dialogue::result_line(kLabelRe, Re * 1000, kOhmLoad, PRe, kMilliwatt);
+    dialogue::value_line(kLabelRe, Re * 1000, kOhmLoad, PRe, kMilliwatt);
   }
 
   void show_base_divider() {
@@ -243,11 +243,11 @@ struct Degstage {
     Iq = 10 * Ic / B;
     Ro = (Ub - UB) / (Ic * 11) * B;
     PRo = Ro * Iq * Iq;
-    dialogue::result_line(kLabelRo, Ro, kKiloOhmLoad, PRo, kMilliwatt);
+    dialogue::value_line(kLabelRo, Ro, kKiloOhmLoad, PRo, kMilliwatt);
 
     Ru = UB / Iq;
     PRu = Ru * Iq * Iq;
-    dialogue::result_line(kLabelRu, Ru, kKiloOhmLoad, PRu, kMilliwatt);
+    dialogue::value_line(kLabelRu, Ru, kKiloOhmLoad, PRu, kMilliwatt);
   }
 
   void show_coupling_capacitor() {
@@ -255,25 +255,25 @@ struct Degstage {
     Rin = Rt / (Rt + Rp) * Rp;
     // 200 rather than 2 pi 50: the capacitor comes out a little larger, on the safe side.
     Ce = 0.001_s / (Rin * 200);
-    dialogue::result_line(kLabelCe, Ce * 1000000000, kNanofaradSize);
+    dialogue::value_line(kLabelCe, Ce * 1000000000, kNanofaradSize);
     console_print_text_line(kCutoffNote);
   }
 
   void show_input_and_output_resistance() {
-    dialogue::result_line(kLabelRin, Rin, kKiloOhm);
-    dialogue::result_line(kLabelRout, Rc, kKiloOhm);
+    dialogue::value_line(kLabelRin, Rin, kKiloOhm);
+    dialogue::value_line(kLabelRout, Rc, kKiloOhm);
   }
 
   void show_voltage_swing() {
     Uo = Rc * Ic;
     Ui = Uo * 0.7_s / Av;
-    dialogue::result_line(kLabelUo, Uo, kPeakOr, Uo * 0.7_s, kEffective);
-    dialogue::result_line(kLabelUi, Uo / Av, kPeakOr, Ui, kEffective);
+    dialogue::value_line(kLabelUo, Uo, kPeakOr, Uo * 0.7_s, kEffective);
+    dialogue::value_line(kLabelUi, Uo / Av, kPeakOr, Ui, kEffective);
   }
 
   void show_transistor_power() {
     Ptr = 0.5_s * Ic * Ub;
-    dialogue::result_line(kLabelPtr, Ptr, kMilliwatt);
+    dialogue::value_line(kLabelPtr, Ptr, kMilliwatt);
   }
 
   // re / Re is about (Av + 1) / (20 Ub): the small-signal approximation no longer holds.
@@ -301,17 +301,17 @@ struct Degstage {
   Next show_e6_schematic() {
     console_print_text_line();
     console_print_text_line();
-    dialogue::result_line(kE6Supply, Ub, kUnitVolt);
-    dialogue::result_line(kE6Ro, e6_of(Ro), kUnitRo);
-    dialogue::result_line(kE6Rc, e6_of(Rc), kUnitRc);
+    dialogue::value_line(kE6Supply, Ub, kUnitVolt);
+    dialogue::value_line(kE6Ro, e6_of(Ro), kUnitRo);
+    dialogue::value_line(kE6Rc, e6_of(Rc), kUnitRc);
     const Single nanofarad = Ce * 1000000000;
-    dialogue::result_line(kE6Ce, e6_of(nanofarad), kUnitCe);
+    dialogue::value_line(kE6Ce, e6_of(nanofarad), kUnitCe);
     console_print_text_line(kE6Line5);
-    dialogue::result_line(kE6Ru, e6_of(Ru), kUnitRu);
-    dialogue::result_line(kE6Re, e6_of(Re), kUnitRe);
+    dialogue::value_line(kE6Ru, e6_of(Ru), kUnitRu);
+    dialogue::value_line(kE6Re, e6_of(Re), kUnitRe);
     console_print_text_line(kE6Line8);
-    dialogue::result_line(kE6Beta, B);
-    dialogue::result_line(kE6Ic, Ic, kUnitIc);
+    dialogue::value_line(kE6Beta, B);
+    dialogue::value_line(kE6Ic, Ic, kUnitIc);
 
     console_color(7, 0);
     console_print_text_line();
@@ -338,7 +338,7 @@ struct Degstage {
     Vx = collector_swing / input_term;
 
     console_print_text_line();
-    dialogue::result_line(kLabelExactGain, Vx);
+    dialogue::value_line(kLabelExactGain, Vx);
     return main_menu();
   }
 };

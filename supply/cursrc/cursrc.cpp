@@ -9,7 +9,7 @@ namespace programs {
 using namespace console;
 using dialogue::ask_number;
 using dialogue::ask_text;
-using dialogue::result_line;
+using dialogue::value_line;
 
 namespace {
 
@@ -76,11 +76,11 @@ struct Cursrc {
 
     dialogue::star_rule(kHeadings, kBlue);
 
-    result_line(kLabelRS, RS);
-    result_line(kLabelPRS, PRS);
-    result_line(kLabelUMIN, UMIN);
-    result_line(kLabelPIC, PIC);
-    result_line(kLabelRLMAX, RLMAX);
+    value_line(kLabelRS, RS);
+    value_line(kLabelPRS, PRS);
+    value_line(kLabelUMIN, UMIN);
+    value_line(kLabelPIC, PIC);
+    value_line(kLabelRLMAX, RLMAX);
 
     console_color(kHeadings, kBlue);
     console_print_text_line();

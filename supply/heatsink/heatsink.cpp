@@ -10,7 +10,7 @@ namespace programs {
 using namespace console;
 using dialogue::ask_number;
 using dialogue::ask_text;
-using dialogue::result_line;
+using dialogue::value_line;
 
 namespace {
 
@@ -158,7 +158,7 @@ struct Heatsink {
       console_print_text_line(kNoSinkEnough);
       ask_number(kAskNewPower, P);
     }
-    result_line(kSinkLabel, RthSA, kSinkUnit);
+    value_line(kSinkLabel, RthSA, kSinkUnit);
   }
 
   void plate_sheet() {
@@ -197,8 +197,8 @@ struct Heatsink {
       console_print_text_line(kNoPlateEnough);
       return;
     }
-    result_line(kAreaLabel, A, kAreaUnit);
-    result_line(kEdgeLabel, float_sqrt(A), kEdgeUnit);
+    value_line(kAreaLabel, A, kAreaUnit);
+    value_line(kEdgeLabel, float_sqrt(A), kEdgeUnit);
   }
 };
 

@@ -10,7 +10,7 @@ namespace programs {
 
 using namespace console;
 using dialogue::ask_number;
-using dialogue::result_line;
+using dialogue::value_line;
 
 namespace {
 
@@ -99,14 +99,14 @@ struct Shuntreg {
     P0 = I0 * UZ;
     S = (RV - RZ) / RZ;
 
-    result_line(kLabelRV, RV, kUnitRV);
-    result_line(kLabelPV, PV, kUnitPV);
+    value_line(kLabelRV, RV, kUnitRV);
+    value_line(kLabelPV, PV, kUnitPV);
     console_print_text_line();
-    result_line(kLabelPZ, IZA * UZ, kUnitPZ);
-    result_line(kLabelS, S);
+    value_line(kLabelPZ, IZA * UZ, kUnitPZ);
+    value_line(kLabelS, S);
     console_print_text_line();
-    result_line(kLabelP0, P0, kUnitP0);
-    result_line(kLabelI0, I0, kUnitI0);
+    value_line(kLabelP0, P0, kUnitP0);
+    value_line(kLabelI0, I0, kUnitI0);
     console_print_text_line();
 
     if (S < 10) {
