@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,7 +140,18 @@ const Case kCases[] = {
     {"RowTwentyFive", {at(25, 1), line("z"), line("y")}, "z\ny\n"},
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+// The name is in the test's name already: shows how many steps lead to which text, the text
+// cut short (never inside a UTF-8 character) and its line ends written as \n.
+void PrintTo(const Case& c, std::ostream* os) {
+  constexpr std::size_t kShown = 24;
+  const auto continues = [&](std::size_t i) { return (c.expected[i] & 0xC0) == 0x80; };
+  std::size_t end = std::min(c.expected.size(), kShown);
+  while (end < c.expected.size() && continues(end)) ++end;
+  *os << c.steps.size() << (c.steps.size() == 1 ? " step" : " steps") << " -> \"";
+  for (std::size_t i = 0; i < end; ++i)
+    *os << (c.expected[i] == '\n' ? std::string("\\n") : std::string(1, c.expected[i]));
+  *os << (end < c.expected.size() ? "\"..." : "\"");
+}
 
 class TranscriptCases : public ::testing::TestWithParam<Case> {};
 

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <string_view>
+
 #include "console/testing/pty_terminal.hpp"
 
 namespace console::testing {
@@ -27,6 +31,21 @@ inline ::testing::AssertionResult exits_cleared(PtyProgram& p) {
   for (int r = 1; r <= 24; ++r)
     if (!p.row(r).empty())
       return ::testing::AssertionFailure() << "row " << r << " is not blank\n" << p.screen_text();
+  return ::testing::AssertionSuccess();
+}
+
+// Waits until row r (1-based) reads the text, trailing blanks trimmed: after a redraw has shown
+// one text, the rows it has still to reach may be on their way.
+inline ::testing::AssertionResult shows_row(PtyProgram& p, int r, std::string_view utf8,
+                                            double seconds = 10) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (p.row(r) != utf8) {
+    if (std::chrono::steady_clock::now() >= deadline)
+      return ::testing::AssertionFailure()
+             << "row " << r << " reads \"" << p.row(r) << "\", not \"" << utf8 << "\"\n"
+             << p.screen_text();
+    p.pump(0.02);
+  }
   return ::testing::AssertionSuccess();
 }
 

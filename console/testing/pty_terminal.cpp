@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace console::testing {
@@ -67,6 +68,192 @@ int decode_status(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;
+}
+
+void close_fd(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
+// Both ends of a pipe, closed on exec so that a child keeps only what it is given, and closed
+// here unless taken.
+struct Pipe {
+  explicit Pipe(bool open = true) {
+    if (!open) return;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    read = fds[0];
+    write = fds[1];
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  ~Pipe() {
+    close_fd(read);
+    close_fd(write);
+  }
+  int take_read() { return std::exchange(read, -1); }
+  int take_write() { return std::exchange(write, -1); }
+
+  int read = -1;
+  int write = -1;
+};
+
+// How the launcher starts a program: its standard streams, environment, session and signals.
+struct LaunchOptions {
+  int stdin_fd = -1;  // -1 keeps the test's own stream
+  int stdout_fd = -1;
+  int stderr_fd = -1;
+  char* const* envp = nullptr;  // nullptr: the test's environment
+  bool new_session = false;     // a session of its own, without a controlling terminal...
+  bool stdin_controls = false;  // ...unless the terminal on stdin becomes its controlling one
+  // The program runs as a job (its own process group) of a shell-like parent that waits for
+  // it; in the background it is brought to the foreground once it stops to take the terminal.
+  bool job_control = false;
+  bool start_in_background = false;
+  const std::vector<int>* ignored_signals = nullptr;
+};
+
+struct Launched {
+  pid_t pid = -1;      // the child the test waits for
+  pid_t program = -1;  // the program itself: pid, or with job control the job under it
+};
+
+// What the child writes on the report pipe: the job's pid from the shell-like parent, or why
+// the program could not be started.
+struct Report {
+  pid_t job = 0;
+  int step = 0;  // a LaunchStep; 0 with a job's pid
+  int error = 0;
+};
+
+enum LaunchStep { kNoStep, kStreams, kJob, kExec };
+
+const char* step_name(int step) {
+  switch (step) {
+    case kStreams: return "setting up the standard streams";
+    case kJob: return "starting the job";
+    case kExec: return "exec";
+  }
+  return "starting";
+}
+
+// One write of less than PIPE_BUF: it cannot interleave with another child's.
+void send_report(int fd, Report report) {
+  ssize_t ignored = write(fd, &report, sizeof report);
+  (void)ignored;
+}
+
+[[noreturn]] void fail(int report_fd, LaunchStep step) {
+  send_report(report_fd, {0, step, errno});
+  _exit(127);
+}
+
+// dup2 onto the same number keeps close-on-exec set, so that case clears it instead.
+bool give_stream(int fd, int target) {
+  if (fd < 0) return true;
+  if (fd == target) return fcntl(fd, F_SETFD, 0) == 0;
+  return dup2(fd, target) == target;
+}
+
+// The signals a program may find changed by the test runner go back to their defaults, and
+// nothing stays blocked.
+void reset_signals() {
+  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGWINCH, SIGTSTP, SIGCONT, SIGTTOU})
+    ::signal(sig, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// The shell's part while its job runs: waits for it and ends with the job's status.
+[[noreturn]] void wait_as_job_parent(pid_t job, bool in_background) {
+  int st = 0;
+  bool ended = false;
+  if (in_background) {
+    while (waitpid(job, &st, WUNTRACED) < 0 && errno == EINTR) {
+    }
+    ended = !WIFSTOPPED(st);
+    if (!ended) {
+      ::signal(SIGTTOU, SIG_IGN);
+      tcsetpgrp(0, job);
+      kill(-job, SIGCONT);
+    }
+  }
+  if (!ended)
+    while (waitpid(job, &st, 0) < 0 && errno == EINTR) {
+    }
+  _exit(decode_status(st));
+}
+
+// Splits the child into a shell-like parent, which never returns, and the job, which does:
+// the job gets its own process group and, unless it starts in the background, the terminal.
+void become_job(const LaunchOptions& options, int report_fd) {
+  const pid_t job = fork();
+  if (job < 0) fail(report_fd, kJob);
+  if (job > 0) {
+    setpgid(job, job);
+    send_report(report_fd, {job, kNoStep, 0});
+    close(report_fd);
+    wait_as_job_parent(job, options.start_in_background);
+  }
+  setpgid(0, 0);
+  if (!options.start_in_background) {
+    ::signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(0, getpid());
+    ::signal(SIGTTOU, SIG_DFL);
+  }
+}
+
+// Runs in the child between fork and exec: async-signal-safe calls only.
+[[noreturn]] void start_child(const std::string& binary, const LaunchOptions& options,
+                              int report_fd) {
+  if (options.new_session) setsid();
+  if (options.stdin_controls) ioctl(options.stdin_fd, TIOCSCTTY, 0);
+  if (!give_stream(options.stdin_fd, 0) || !give_stream(options.stdout_fd, 1) ||
+      !give_stream(options.stderr_fd, 2))
+    fail(report_fd, kStreams);
+  reset_signals();
+  if (options.job_control) become_job(options, report_fd);
+  if (options.ignored_signals)
+    for (int sig : *options.ignored_signals) ::signal(sig, SIG_IGN);
+  char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+  if (options.envp)
+    execve(binary.c_str(), argv, options.envp);
+  else
+    execv(binary.c_str(), argv);
+  fail(report_fd, kExec);
+}
+
+// Reads the reports until every writing end is closed (the last one by the exec): takes the
+// job's pid, and returns what failed, empty when nothing did.
+std::string read_reports(int fd, Launched& launched) {
+  std::string failure;
+  Report r;
+  ssize_t n;
+  while ((n = read(fd, &r, sizeof r)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n != static_cast<ssize_t>(sizeof r)) break;
+    if (r.step == kNoStep)
+      launched.program = r.job;
+    else
+      failure = std::string(step_name(r.step)) + ": " + std::strerror(r.error);
+  }
+  return failure;
+}
+
+// Starts the binary as a child process; throws when it cannot be started, after reaping it.
+Launched launch(const std::string& binary, const LaunchOptions& options) {
+  Pipe report;
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) start_child(binary, options, report.write);
+  close_fd(report.write);
+  Launched launched{pid, pid};
+  const std::string failure = read_reports(report.read, launched);
+  if (failure.empty()) return launched;
+  int st = 0;
+  waitpid(pid, &st, 0);
+  throw std::runtime_error("cannot start " + binary + " (" + failure + ")");
 }
 
 }  // namespace
@@ -160,40 +347,51 @@ struct PtyProgram::State {
     vterm_screen_get_cell(screen, pos, &out);
     return out;
   }
+
+  void open_terminal(int r, int c) {
+    rows = r;
+    cols = c;
+    struct winsize ws {};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0)
+      throw std::runtime_error("openpty failed");
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(slave, F_SETFD, FD_CLOEXEC);
+    before = stty_text(slave);
+    tcgetattr(slave, &before_termios);
+  }
+
+  // The emulator that judges the output: UTF-8, its answers sent back to the program.
+  void start_emulator() {
+    vt = vterm_new(rows, cols);
+    vterm_set_utf8(vt, 1);
+    vterm_output_set_callback(vt, &State::output, this);
+    screen = vterm_obtain_screen(vt);
+    callbacks.settermprop = &State::settermprop;
+    vterm_screen_set_callbacks(screen, &callbacks, this);
+    vterm_screen_reset(screen, 1);
+  }
+
+  ~State() {
+    if (!exited && pid > 0) {
+      if (program != pid && program > 0) kill(program, SIGKILL);
+      kill(pid, SIGKILL);
+      int st = 0;
+      waitpid(pid, &st, 0);
+    }
+    if (program != pid && program > 0) kill(program, SIGKILL);
+    if (vt) vterm_free(vt);
+    close_fd(master);
+    close_fd(slave);
+    close_fd(screen_pipe);
+  }
 };
 
-PtyProgram::PtyProgram(const std::string& binary, PtyOptions options)
-    : state_(std::make_unique<State>()) {
-  State& s = *state_;
-  s.rows = options.rows;
-  s.cols = options.cols;
-  struct winsize ws {};
-  ws.ws_row = static_cast<unsigned short>(options.rows);
-  ws.ws_col = static_cast<unsigned short>(options.cols);
-  if (openpty(&s.master, &s.slave, nullptr, nullptr, &ws) != 0)
-    throw std::runtime_error("openpty failed");
-  fcntl(s.master, F_SETFD, FD_CLOEXEC);
-  fcntl(s.slave, F_SETFD, FD_CLOEXEC);
-  s.before = stty_text(s.slave);
-  tcgetattr(s.slave, &s.before_termios);
-  int screen_pipe[2] = {-1, -1};
-  if (options.screen_to_pipe && pipe2(screen_pipe, O_CLOEXEC) != 0)
-    throw std::runtime_error("pipe failed");
-  s.screen_pipe = screen_pipe[0];
-  int report[2] = {-1, -1};
-  if (options.job_control && pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+namespace {
 
-  s.vt = vterm_new(options.rows, options.cols);
-  vterm_set_utf8(s.vt, 1);
-  vterm_output_set_callback(s.vt, &State::output, &s);
-  s.screen = vterm_obtain_screen(s.vt);
-  s.callbacks.settermprop = &State::settermprop;
-  vterm_screen_set_callbacks(s.screen, &s.callbacks, &s);
-  vterm_screen_reset(s.screen, 1);
-
-  // The inherited environment, with TERM and every variable the test names replaced.
-  std::vector<std::string> overrides = options.env_extra;
-  overrides.insert(overrides.begin(), "TERM=xterm-256color");
+// The inherited environment, with every variable that an override names replaced or removed.
+std::vector<std::string> environment_with(const std::vector<std::string>& overrides) {
   auto overridden = [&](const char* entry) {
     for (const auto& o : overrides) {
       const std::size_t eq = o.find('=');
@@ -202,90 +400,49 @@ PtyProgram::PtyProgram(const std::string& binary, PtyOptions options)
     }
     return false;
   };
-  std::vector<std::string> env_strings;
+  std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
-    if (!overridden(*e)) env_strings.emplace_back(*e);
+    if (!overridden(*e)) env.emplace_back(*e);
   for (const auto& o : overrides)
-    if (o.find('=') != std::string::npos) env_strings.push_back(o);
-  std::vector<char*> envp;
-  for (auto& e : env_strings) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  s.pid = fork();
-  if (s.pid < 0) throw std::runtime_error("fork failed");
-  if (s.pid == 0) {
-    setsid();
-    ioctl(s.slave, TIOCSCTTY, 0);
-    dup2(s.slave, 0);
-    dup2(screen_pipe[1] >= 0 ? screen_pipe[1] : s.slave, 1);
-    dup2(s.slave, 2);
-    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGWINCH, SIGTSTP, SIGCONT, SIGTTOU})
-      ::signal(sig, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (options.job_control) {
-      // The shell's part: the program becomes the terminal's foreground job; this process
-      // waits for it and passes its end on.
-      const pid_t job = fork();
-      if (job == 0) {
-        setpgid(0, 0);
-        if (!options.start_in_background) {
-          ::signal(SIGTTOU, SIG_IGN);
-          tcsetpgrp(0, getpid());
-          ::signal(SIGTTOU, SIG_DFL);
-        }
-      } else {
-        if (job > 0) setpgid(job, job);
-        ssize_t ignored = write(report[1], &job, sizeof job);
-        (void)ignored;
-        int st = 0;
-        bool ended = false;
-        if (options.start_in_background) {
-          while (waitpid(job, &st, WUNTRACED) < 0 && errno == EINTR) {
-          }
-          ended = !WIFSTOPPED(st);
-          if (!ended) {
-            ::signal(SIGTTOU, SIG_IGN);
-            tcsetpgrp(0, job);
-            kill(-job, SIGCONT);
-          }
-        }
-        if (!ended)
-          while (waitpid(job, &st, 0) < 0 && errno == EINTR) {
-          }
-        _exit(WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st));
-      }
-    }
-    for (int sig : options.ignored_signals) ::signal(sig, SIG_IGN);
-    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-    execve(binary.c_str(), argv, envp.data());
-    _exit(127);
-  }
-  if (screen_pipe[1] >= 0) close(screen_pipe[1]);
-  s.program = s.pid;
-  if (options.job_control) {
-    close(report[1]);
-    pid_t job = -1;
-    if (read(report[0], &job, sizeof job) == sizeof job && job > 0) s.program = job;
-    close(report[0]);
-  }
+    if (o.find('=') != std::string::npos) env.push_back(o);
+  return env;
 }
 
-PtyProgram::~PtyProgram() {
+std::vector<char*> pointers_to(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (auto& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+}  // namespace
+
+PtyProgram::PtyProgram(const std::string& binary, PtyOptions options)
+    : state_(std::make_unique<State>()) {
   State& s = *state_;
-  if (!s.exited && s.pid > 0) {
-    if (s.program != s.pid && s.program > 0) kill(s.program, SIGKILL);
-    kill(s.pid, SIGKILL);
-    int st = 0;
-    waitpid(s.pid, &st, 0);
-  }
-  if (s.program != s.pid && s.program > 0) kill(s.program, SIGKILL);
-  if (s.vt) vterm_free(s.vt);
-  if (s.master >= 0) close(s.master);
-  if (s.slave >= 0) close(s.slave);
-  if (s.screen_pipe >= 0) close(s.screen_pipe);
+  s.open_terminal(options.rows, options.cols);
+  Pipe screen_pipe(options.screen_to_pipe);
+  s.start_emulator();
+  std::vector<std::string> overrides = options.env_extra;
+  overrides.insert(overrides.begin(), "TERM=xterm-256color");
+  std::vector<std::string> env = environment_with(overrides);
+  const std::vector<char*> envp = pointers_to(env);
+  const Launched launched =
+      launch(binary, {.stdin_fd = s.slave,
+                      .stdout_fd = options.screen_to_pipe ? screen_pipe.write : s.slave,
+                      .stderr_fd = s.slave,
+                      .envp = envp.data(),
+                      .new_session = true,
+                      .stdin_controls = true,
+                      .job_control = options.job_control,
+                      .start_in_background = options.start_in_background,
+                      .ignored_signals = &options.ignored_signals});
+  s.pid = launched.pid;
+  s.program = launched.program;
+  s.screen_pipe = screen_pipe.take_read();
 }
+
+PtyProgram::~PtyProgram() = default;
 
 void PtyProgram::send(std::string_view bytes) {
   std::size_t done = 0;
@@ -485,43 +642,34 @@ void PtyProgram::shell_takes_terminal(std::string_view output) {
   tcsetattr(s.slave, TCSANOW, &s.before_termios);
 }
 
-PipeResult run_with_pipes(const std::string& binary, std::string_view input, double timeout) {
-  PipeResult result;
-  int in_pipe[2], out_pipe[2];
-  if (pipe2(in_pipe, O_CLOEXEC) != 0) return result;
-  if (pipe2(out_pipe, O_CLOEXEC) != 0) {
-    close(in_pipe[0]);
-    close(in_pipe[1]);
-    return result;
-  }
-  const pid_t pid = fork();
-  if (pid < 0) return result;
-  if (pid == 0) {
-    dup2(in_pipe[0], 0);
-    dup2(out_pipe[1], 1);
-    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(sig, SIG_DFL);
-    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-    execv(binary.c_str(), argv);
-    _exit(127);
-  }
-  close(in_pipe[0]);
-  close(out_pipe[1]);
-  int to_child = in_pipe[1];
-  const int from_child = out_pipe[0];
-  fcntl(to_child, F_SETFL, O_NONBLOCK);
-  // The test must not die if the program stops reading early.
-  struct sigaction ignore {
-  }, old{};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, &old);
+namespace {
 
-  std::size_t written = 0;
-  if (input.empty()) {
-    close(to_child);
-    to_child = -1;
+// SIGPIPE ignored for as long as it lives: the test must not die if the program stops reading
+// early.
+class SigpipeIgnored {
+ public:
+  SigpipeIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &old_);
   }
-  const auto start = SteadyClock::now();
+  ~SigpipeIgnored() { sigaction(SIGPIPE, &old_, nullptr); }
+  SigpipeIgnored(const SigpipeIgnored&) = delete;
+  SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
+
+ private:
+  struct sigaction old_ {};
+};
+
+// Writes the input to the program while reading its output, until the output ends or the time
+// is up; closes both pipes.
+std::string exchange(int to_child, int from_child, std::string_view input, double timeout,
+                     SteadyClock::time_point start) {
+  std::string output;
+  std::size_t written = 0;
+  fcntl(to_child, F_SETFL, O_NONBLOCK);
+  if (input.empty()) close_fd(to_child);
   bool out_open = true;
   while (out_open && seconds_since(start) < timeout) {
     struct pollfd fds[2] = {{from_child, POLLIN, 0}, {to_child, POLLOUT, 0}};
@@ -531,65 +679,69 @@ PipeResult run_with_pipes(const std::string& binary, std::string_view input, dou
       char buf[4096];
       const ssize_t n = read(from_child, buf, sizeof buf);
       if (n > 0)
-        result.output.append(buf, static_cast<std::size_t>(n));
+        output.append(buf, static_cast<std::size_t>(n));
       else if (n == 0 || errno != EINTR)
         out_open = false;
     }
     if (to_child >= 0 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
       const ssize_t n = write(to_child, input.data() + written, input.size() - written);
       if (n > 0) written += static_cast<std::size_t>(n);
-      if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) {
-        close(to_child);
-        to_child = -1;
-      }
+      if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size())
+        close_fd(to_child);
     }
   }
-  if (to_child >= 0) close(to_child);
-  close(from_child);
+  close_fd(to_child);
+  close_fd(from_child);
+  return output;
+}
+
+// Waits for the program's end until the time is up, then kills it: its status (-1 when
+// killed) and peak memory.
+void reap(pid_t pid, double timeout, SteadyClock::time_point start, PipeResult& result) {
   int st = 0;
   pid_t r = 0;
   struct rusage usage {};
   while (seconds_since(start) < timeout && (r = wait4(pid, &st, WNOHANG, &usage)) == 0)
     usleep(5000);
   result.max_rss_kib = usage.ru_maxrss;
-  if (r != pid) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &st, 0);
-    result.status = -1;
-  } else {
+  if (r == pid) {
     result.status = decode_status(st);
+    return;
   }
-  sigaction(SIGPIPE, &old, nullptr);
+  kill(pid, SIGKILL);
+  waitpid(pid, &st, 0);
+  result.status = -1;
+}
+
+}  // namespace
+
+PipeResult run_with_pipes(const std::string& binary, std::string_view input, double timeout) {
+  PipeResult result;
+  Pipe in;
+  Pipe out;
+  const Launched launched = launch(binary, {.stdin_fd = in.read, .stdout_fd = out.write});
+  close_fd(in.read);
+  close_fd(out.write);
+  const SigpipeIgnored sigpipe_ignored;
+  const auto start = SteadyClock::now();
+  result.output = exchange(in.take_write(), out.take_read(), input, timeout, start);
+  reap(launched.pid, timeout, start, result);
   return result;
 }
 
 PipedProgram::PipedProgram(const std::string& binary, std::vector<int> ignored_signals) {
-  int in_pipe[2], out_pipe[2], err_pipe[2];
-  if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0 ||
-      pipe2(err_pipe, O_CLOEXEC) != 0)
-    throw std::runtime_error("pipe failed");
-  pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) {
-    setsid();  // no controlling terminal: only the pipes
-    dup2(in_pipe[0], 0);
-    dup2(out_pipe[1], 1);
-    dup2(err_pipe[1], 2);
-    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(sig, SIG_DFL);
-    for (int sig : ignored_signals) ::signal(sig, SIG_IGN);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-    execv(binary.c_str(), argv);
-    _exit(127);
-  }
-  close(in_pipe[0]);
-  close(out_pipe[1]);
-  close(err_pipe[1]);
-  to_child_ = in_pipe[1];
-  from_child_ = out_pipe[0];
-  errors_ = err_pipe[0];
+  Pipe in;
+  Pipe out;
+  Pipe err;
+  pid_ = launch(binary, {.stdin_fd = in.read,
+                         .stdout_fd = out.write,
+                         .stderr_fd = err.write,
+                         .new_session = true,  // no controlling terminal: only the pipes
+                         .ignored_signals = &ignored_signals})
+             .pid;
+  to_child_ = in.take_write();
+  from_child_ = out.take_read();
+  errors_ = err.take_read();
   fcntl(to_child_, F_SETFL, O_NONBLOCK);
   // The test must not die when the program stops reading.
   ::signal(SIGPIPE, SIG_IGN);

@@ -2,6 +2,8 @@
 // numbers are the formulas worked through in single precision for each test's inputs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -176,6 +178,11 @@ struct SearchCase {
   std::vector<std::string> after_wire;  // the rows below the wire question, its answer included
   std::size_t tones;
 };
+
+// Shown in test listings and failures instead of the bytes of the struct: the typed values.
+void PrintTo(const SearchCase& c, std::ostream* os) {
+  *os << "L " << c.L << ", Di " << c.Di << ", dw " << c.dw;
+}
 
 class TurnSearch : public ::testing::TestWithParam<SearchCase> {};
 
@@ -506,6 +513,10 @@ struct RowCase {
   std::vector<std::string> rows;  // the question and the result block
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) {
+  *os << "circuit " << c.kind << ", known " << c.known << ", value " << c.value;
+}
+
 class LossRow : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(LossRow, ComputesTheOtherFour) {
@@ -652,6 +663,19 @@ struct StopCase {
   std::vector<std::string> inputs;
   const char* message;
 };
+
+// The typed lines, the way to the loss menu shortened to "...".
+void PrintTo(const StopCase& c, std::ostream* os) {
+  const bool via_losses = c.inputs.size() >= kToLosses.size() &&
+                          std::equal(kToLosses.begin(), kToLosses.end(), c.inputs.begin());
+  auto line = c.inputs.begin();
+  if (via_losses) {
+    *os << "...";
+    line += static_cast<std::ptrdiff_t>(kToLosses.size());
+  }
+  for (; line != c.inputs.end(); ++line) *os << (line == c.inputs.begin() ? "" : " ") << *line;
+  *os << " -> " << c.message;
+}
 
 class ErrorStops : public ::testing::TestWithParam<StopCase> {};
 
