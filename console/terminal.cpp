@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "console/key_decoder.hpp"
-#include "console/program.hpp"
 #include "console/renderer.hpp"
 #include "console/transcript.hpp"
 
@@ -682,12 +681,6 @@ class TerminalHost final : public Host, public Clock {
 
 std::unique_ptr<Host> open_terminal_host(Screen& screen) {
   return std::make_unique<TerminalHost>(screen);
-}
-
-int run_program(std::string_view name, const Routine& routine) {
-  Screen screen;
-  auto host = open_terminal_host(screen);
-  return run_with_host(name, screen, *host, routine);
 }
 
 }  // namespace console
