@@ -254,6 +254,7 @@ class TerminalHost final : public Host, public Clock {
       }
       wait_for_input(-1);
       look_at_signals();
+      if (dead_) throw OutputGone{};
       if (!input_ready_) continue;
       input_ready_ = false;
       const ssize_t n = read(STDIN_FILENO, in_buf_, sizeof in_buf_);
@@ -480,12 +481,19 @@ class TerminalHost final : public Host, public Clock {
     }
   }
 
-  // Waits for standard input or a signal; sets input_ready_ when input can be read.
+  // Waits for standard input or a signal; sets input_ready_ when input can be read. Standard
+  // output is watched in the same wait (for no event: only its error or hang-up shows), so an
+  // input that never pauses, such as an endless piped line, still notices its reader leaving.
   void wait_for_input(int timeout_ms) {
-    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
-    const int ready = poll(fds, g_wake_pipe[0] >= 0 ? 2 : 1, timeout_ms);
+    struct pollfd fds[3] = {
+        {STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}, {STDOUT_FILENO, 0, 0}};
+    const int ready = poll(fds, 3, timeout_ms);
     input_ready_ = ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
     if (ready > 0 && (fds[0].revents & POLLNVAL)) input_ended_ = true;
+    if (ready > 0 && (fds[2].revents & (POLLERR | POLLHUP | POLLNVAL))) {
+      dead_ = true;
+      g_leave_index = -1;
+    }
   }
 
   void wait_for_wake(int timeout_ms) {
