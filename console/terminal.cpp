@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "console/escapes.hpp"
 #include "console/key_decoder.hpp"
 #include "console/renderer.hpp"
 #include "console/transcript.hpp"
@@ -361,7 +362,12 @@ class TerminalHost final : public Host, public Clock {
     finished_ = true;
     if (out_tty_) {
       show();
-      out_ += notice_ ? std::string("\x1b[0m\x1b[?25h\r\n") : renderer_.leave(screen_);
+      if (notice_) {
+        out_ += escapes::kNormalState;
+        out_ += "\r\n";
+      } else {
+        out_ += renderer_.leave(screen_);
+      }
     } else {
       transcript_.finish();
       out_ += transcript_.take_output();
@@ -544,7 +550,7 @@ class TerminalHost final : public Host, public Clock {
     }
     if (known && top + Screen::kRows - 1 > rows_) {
       const int lift = top + Screen::kRows - 1 - rows_;
-      out_ += "\x1b[" + std::to_string(rows_) + "H";
+      escapes::append_cursor_row(out_, rows_);
       out_.append(static_cast<std::size_t>(lift), '\n');
       top = rows_ - Screen::kRows + 1;
     }
@@ -555,7 +561,7 @@ class TerminalHost final : public Host, public Clock {
   }
 
   std::optional<KeyDecoder::CursorReport> query_cursor() {
-    out_ += "\x1b[6n";
+    out_ += escapes::kQueryCursor;
     flush();
     decoder_.expect_cursor_report(true);
     const double until = now() + kCursorQueryTimeout;
@@ -571,7 +577,10 @@ class TerminalHost final : public Host, public Clock {
     const int length = static_cast<int>(kSizeNotice.size);
     const int col = cols_ > length ? (cols_ - length) / 2 + 1 : 1;
     const int row = rows_ > 1 ? (rows_ + 1) / 2 : 1;
-    out_ += "\x1b[0m\x1b[H\x1b[2J\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+    out_ += escapes::kResetAttributes;
+    out_ += escapes::kCursorHome;
+    out_ += escapes::kEraseScreen;
+    escapes::append_cursor_position(out_, row, col);
     out_ += cp437_to_utf8(kSizeNotice);
     g_leave_index = -1;
   }
@@ -595,7 +604,7 @@ class TerminalHost final : public Host, public Clock {
   void note_leave_sequence() {
     Renderer probe = renderer_;
     probe.forget_cursor();
-    const std::string seq = "\x1b[r" + probe.leave(screen_);
+    const std::string seq = std::string(escapes::kResetScrollRegion) + probe.leave(screen_);
     const int next = g_leave_index == 0 ? 1 : 0;
     if (seq.size() > sizeof g_leave_seq[0]) return;
     std::memcpy(g_leave_seq[next], seq.data(), seq.size());
