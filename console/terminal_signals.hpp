@@ -3,6 +3,7 @@
 // only process-wide state, so there is one guard per process at a time.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace console {
