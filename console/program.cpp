@@ -1,10 +1,13 @@
 #include "console/program.hpp"
 
+#include <unistd.h>
+
 #include <exception>
 #include <new>
 #include <string>
 
 #include "console/console_state.hpp"
+#include "console/terminal.hpp"
 
 namespace console {
 
@@ -44,11 +47,31 @@ void print_stop(ConsoleState& c, Fault fault, StatementAddress address) {
   wait_for_any_key(c);
 }
 
+// One line on the error stream; written whole by one call, and nothing to fail on but the
+// write itself.
+void report_internal_error(std::string_view name, const char* what) noexcept {
+  try {
+    std::string line(name);
+    line += ": internal error: ";
+    line += what;
+    line += '\n';
+    ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
+    (void)ignored;
+  } catch (...) {
+    static constexpr char kFallback[] = "internal error\n";
+    ssize_t ignored = write(STDERR_FILENO, kFallback, sizeof kFallback - 1);
+    (void)ignored;
+  }
+}
+
 }  // namespace
 
 int run_with_host(std::string_view name, Screen& screen, Host& host, const Routine& routine) {
   ConsoleState state(screen, host, std::string(name));
   set_current_console(&state);
+  // What escaped the routine that is none of the orderly ends: a fault in the program.
+  std::string internal_error;
+  bool failed = false;
   try {
     try {
       routine();
@@ -65,14 +88,33 @@ int run_with_host(std::string_view name, Screen& screen, Host& host, const Routi
       screen.line_end();
     } catch (const std::bad_alloc&) {
       print_stop(state, Fault::out_of_memory, {});
+    } catch (const std::exception& e) {
+      failed = true;
+      internal_error = e.what();
+    } catch (...) {
+      failed = true;
+      internal_error = "unknown exception";
     }
   } catch (...) {
     // A failure while reporting a failure (the terminal went away): just end.
   }
-  host.tone_sink().stop();
-  host.finish();
+  // The terminal is given back before the fault is reported, so the line shows in its normal
+  // state; a failure on the way still ends the run.
+  try {
+    host.tone_sink().stop();
+    host.finish();
+  } catch (...) {
+  }
   set_current_console(nullptr);
-  return 0;
+  if (!failed) return 0;
+  report_internal_error(name, internal_error.c_str());
+  return kInternalErrorStatus;
+}
+
+int run_program(std::string_view name, const Routine& routine) {
+  Screen screen;
+  auto host = open_terminal_host(screen);
+  return run_with_host(name, screen, *host, routine);
 }
 
 }  // namespace console

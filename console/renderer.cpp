@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "console/escapes.hpp"
 #include "console/text.hpp"
 
 namespace console {
 
 namespace {
 
-// PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to ANSI order.
-constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+namespace esc = escapes;
 
 // A cell the terminal is not known to show: never equal to a model cell.
 constexpr Cell kUnknown{0, 0xFF, 0xFF};
@@ -19,21 +19,7 @@ constexpr int kNormalBg = 0;
 
 bool blank_glyph(std::uint8_t ch) { return ch == ' ' || ch == 0; }
 
-void append_number(std::string& out, int n) { out += std::to_string(n); }
-
 }  // namespace
-
-int ansi_foreground(int pc_index) {
-  pc_index &= 15;
-  if (pc_index == kNormalFg) return 39;
-  return pc_index < 8 ? 30 + kAnsiOfPc[pc_index] : 90 + kAnsiOfPc[pc_index - 8];
-}
-
-int ansi_background(int pc_index) {
-  pc_index &= 7;
-  if (pc_index == kNormalBg) return 49;
-  return 40 + kAnsiOfPc[pc_index];
-}
 
 Renderer::Renderer() { shown_.fill(kUnknown); }
 
@@ -62,17 +48,12 @@ void Renderer::move_to(std::string& out, int row, int col) {
   } else if (cur_row_ != 0 && row == cur_row_ + 1 && col == 1 && cur_row_ < rows_) {
     out += "\r\n";
   } else if (cur_row_ == row && cur_col_ != 0 && col > cur_col_) {
-    out += "\x1b[";
-    if (col - cur_col_ > 1) append_number(out, col - cur_col_);
-    out += 'C';
+    esc::append_cursor_forward(out, col - cur_col_);
   } else {
-    out += "\x1b[";
-    append_number(out, row);
-    if (col != 1) {
-      out += ';';
-      append_number(out, col);
-    }
-    out += 'H';
+    if (col == 1)
+      esc::append_cursor_row(out, row);
+    else
+      esc::append_cursor_position(out, row, col);
   }
   cur_row_ = row;
   cur_col_ = col;
@@ -81,20 +62,18 @@ void Renderer::move_to(std::string& out, int row, int col) {
 void Renderer::set_attr(std::string& out, int fg, int bg, bool blink) {
   const Attr want{fg, bg, blink};
   if (want == attr_) return;
-  std::string params;
+  int params[3];
   int changed = 0;
-  auto add = [&](int p) {
-    if (!params.empty()) params += ';';
-    append_number(params, p);
-    ++changed;
-  };
-  if (blink != attr_.blink || attr_.fg < 0) add(blink ? 5 : 25);
-  if (fg != attr_.fg) add(ansi_foreground(fg));
-  if (bg != attr_.bg) add(ansi_background(bg));
-  if (changed >= 2 && fg == kNormalFg && bg == kNormalBg && !blink) params.assign(1, '0');
-  out += "\x1b[";
-  out += params;
-  out += 'm';
+  if (blink != attr_.blink || attr_.fg < 0)
+    params[changed++] = blink ? esc::kSgrBlink : esc::kSgrNoBlink;
+  if (fg != attr_.fg) params[changed++] = esc::sgr_foreground(fg);
+  if (bg != attr_.bg) params[changed++] = esc::sgr_background(bg);
+  // Back to the normal pair in one parameter when that is shorter.
+  if (changed >= 2 && fg == kNormalFg && bg == kNormalBg && !blink) {
+    params[0] = esc::kSgrNormal;
+    changed = 1;
+  }
+  esc::append_sgr(out, params, changed);
   attr_ = want;
 }
 
@@ -120,14 +99,15 @@ void Renderer::clear_band(std::string& out, const Cell& window_cell) {
   top_ = 1;
   // Erased cells take the whole pen on most terminals, so the clear uses the model's colours.
   set_attr(out, window_cell.fg & 15, window_cell.bg, window_cell.fg >= 16);
-  out += "\x1b[H\x1b[J";
+  out += esc::kCursorHome;
+  out += esc::kEraseBelow;
   cur_row_ = 1;
   cur_col_ = 1;
   if (window_cell.bg != kNormalBg) {
     // Row 25 is erased on black, and so is anything the terminal has below the band.
     move_to(out, Screen::kRows, 1);
     set_attr(out, attr_.fg, kNormalBg, attr_.blink);
-    out += "\x1b[J";
+    out += esc::kEraseBelow;
   }
   for (int r = 1; r <= Screen::kRows; ++r)
     for (int c = 1; c <= Screen::kCols; ++c)
@@ -147,16 +127,12 @@ void Renderer::scroll(std::string& out, int count, const Screen& screen) {
   // the background the model's new bottom row will most likely need.
   const Cell& hint = screen.at(kWin, Screen::kCols);
   set_attr(out, attr_.fg >= 0 ? attr_.fg : hint.fg & 15, hint.bg, attr_.fg >= 0 && attr_.blink);
-  out += "\x1b[";
-  append_number(out, top_);
-  out += ';';
-  append_number(out, top_ + kWin - 1);
-  out += 'r';
+  esc::append_scroll_region(out, top_, top_ + kWin - 1);
   cur_row_ = 1;  // setting the region homes the cursor
   cur_col_ = 1;
   move_to(out, top_ + kWin - 1, 1);
   out.append(static_cast<std::size_t>(count), '\n');
-  out += "\x1b[r";
+  out += esc::kResetScrollRegion;
   cur_row_ = 1;
   cur_col_ = 1;
   std::copy(at(1 + count), at(kWin + 1), at(1));
@@ -197,9 +173,9 @@ std::string Renderer::update(const Screen& screen, const Screen::Changes& change
 
 std::string Renderer::redraw(const Screen& screen, int top) {
   top_ = top;
-  std::string out = "\x1b[0m\x1b[";
-  append_number(out, top);
-  out += "H\x1b[J";
+  std::string out(esc::kResetAttributes);
+  esc::append_cursor_row(out, top);
+  out += esc::kEraseBelow;
   assume_blank();
   out += update(screen, Screen::Changes{});
   return out;
@@ -217,7 +193,7 @@ int Renderer::row_after_output(const Screen& screen) const {
 }
 
 std::string Renderer::leave(const Screen& screen) {
-  std::string out = "\x1b[0m\x1b[?25h";
+  std::string out(esc::kNormalState);
   attr_ = Attr{kNormalFg, kNormalBg, false};
   const int row = row_after_output(screen);
   if (row <= rows_) {

@@ -1,6 +1,6 @@
 // Brings a terminal up to date with the screen model. Pure: it keeps its own picture of what
-// the terminal shows and returns the bytes (ECMA-48 / xterm sequences and UTF-8 text) that
-// change it into the model, sending only what differs.
+// the terminal shows and returns the bytes (the sequences of console/escapes.hpp and UTF-8 text)
+// that change it into the model, sending only what differs.
 #pragma once
 
 #include <array>
@@ -65,10 +65,5 @@ class Renderer {
   int cur_col_ = 0;
   Attr attr_{};
 };
-
-// SGR parameters for a PC colour index: foreground 0..15, background 0..7. The normal pair,
-// light grey on black, is the terminal's own default colours.
-int ansi_foreground(int pc_index);
-int ansi_background(int pc_index);
 
 }  // namespace console

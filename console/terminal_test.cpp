@@ -17,6 +17,7 @@
 
 namespace {
 
+using console::testing::exits_in_order;
 using console::testing::PipedProgram;
 using console::testing::PipeResult;
 using console::testing::PtyOptions;
@@ -67,14 +68,12 @@ TEST(TerminalE2e, OnePassColoursAndOrderlyEnd) {
   EXPECT_LT(static_cast<double>(p.bytes_received()), 2.5 * static_cast<double>(visible));
 
   p.send("n\r");
-  ASSERT_TRUE(p.wait_exit()) << p.screen_text();
-  EXPECT_EQ(p.exit_status(), 0);
+  ASSERT_TRUE(exits_in_order(p));
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(p.row(r), "") << r;
   EXPECT_EQ(p.fg(1, 1), -1);
   EXPECT_EQ(p.bg(1, 1), -1);
   EXPECT_EQ(p.bg(12, 40), -1);
   EXPECT_TRUE(p.cursor_visible());
-  EXPECT_EQ(p.stty_after(), p.stty_before());
 }
 
 TEST(TerminalE2e, EditingKeysGoThroughTheDecoder) {
@@ -98,9 +97,7 @@ TEST(TerminalE2e, CtrlCBreaksAndAKeyEnds) {
   EXPECT_EQ(p.row(5), "  Wie hoch soll der Eingangswiderstand in kΩ sein? 12*Break*");
   // The note pauses and empties the keyboard buffer before it waits; keep pressing a key.
   for (int i = 0; i < 100 && !p.wait_exit(0.05); ++i) p.send("x");
-  ASSERT_TRUE(p.wait_exit()) << p.screen_text();
-  EXPECT_EQ(p.exit_status(), 0);
-  EXPECT_EQ(p.stty_after(), p.stty_before());
+  ASSERT_TRUE(exits_in_order(p));
   // The final screen stays; the cursor rests below it.
   EXPECT_EQ(p.row(2), "  Berechnung eines invertierenden Verstärkers mit OP-AMP");
   EXPECT_EQ(p.cursor_col(), 1);
@@ -134,9 +131,7 @@ TEST(TerminalE2e, SmallTerminalShowsANoticeUntilResized) {
   p.send("\x03");
   ASSERT_TRUE(p.wait_for("Beliebige Taste")) << p.screen_text();
   for (int i = 0; i < 100 && !p.wait_exit(0.05); ++i) p.send(" ");
-  ASSERT_TRUE(p.wait_exit());
-  EXPECT_EQ(p.exit_status(), 0);
-  EXPECT_EQ(p.stty_after(), p.stty_before());
+  EXPECT_TRUE(exits_in_order(p));
 }
 
 TEST(TerminalE2e, PipedTranscript) {
@@ -205,8 +200,7 @@ TEST(TerminalE2e, SighupFromOutsideEndsInOrderAndGivesTheTerminalBack) {
   ASSERT_TRUE(p.wait_for("Spannungsverstärkung sein? ")) << p.screen_text();
   p.signal(SIGHUP);
   ASSERT_TRUE(p.wait_exit(2)) << p.screen_text();
-  EXPECT_EQ(p.exit_status(), 0);
-  EXPECT_EQ(p.stty_after(), p.stty_before());
+  EXPECT_TRUE(exits_in_order(p));
   EXPECT_TRUE(p.cursor_visible());
   // The screen stays as it was; nothing is cleared.
   EXPECT_EQ(p.row(2), kTitle);
@@ -227,9 +221,7 @@ TEST(TerminalE2e, SignalIgnoredByTheParentStaysIgnored) {
   ASSERT_TRUE(p.wait_for("Möchten Sie nochmal (j/n)? ")) << p.screen_text();
   EXPECT_EQ(p.row(9), "  Der Gegenkopplungswiderstand hat 90 kΩ");
   p.send("n\r");
-  ASSERT_TRUE(p.wait_exit()) << p.screen_text();
-  EXPECT_EQ(p.exit_status(), 0);
-  EXPECT_EQ(p.stty_after(), p.stty_before());
+  EXPECT_TRUE(exits_in_order(p));
 }
 
 // `yes 5 | negamp | head -c1`: once the output cannot be written, the program ends at its next
@@ -258,13 +250,12 @@ TEST(TerminalE2e, CtrlCWithTheScreenRedirectedBreaks) {
   ASSERT_TRUE(p.wait_for_piped(kFirstPrompt)) << p.piped_output();
   p.send("12\x03");
   ASSERT_TRUE(p.wait_exit(2)) << p.piped_output();
-  EXPECT_EQ(p.exit_status(), 0);
+  EXPECT_TRUE(exits_in_order(p));
   const std::string out = p.piped_output();
   const std::string last = std::string(kFirstPrompt) + "*Break*\n";
   ASSERT_GE(out.size(), last.size() + 1) << out;
   EXPECT_EQ(out.substr(out.size() - last.size() - 1), "\n" + last);
   EXPECT_EQ(out.find("Beliebige Taste"), std::string::npos);
-  EXPECT_EQ(p.stty_after(), p.stty_before());
 }
 
 // A SIGINT to a program on pipes is the same break.
@@ -317,9 +308,7 @@ TEST(TerminalE2e, StopAndContinueGoOnWithTheQuestion) {
     ASSERT_TRUE(p.wait_for("Möchten Sie nochmal (j/n)? ")) << p.screen_text();
     EXPECT_EQ(p.row(9), "  Der Gegenkopplungswiderstand hat 90 kΩ");
     p.send("n\r");
-    ASSERT_TRUE(p.wait_exit()) << p.screen_text();
-    EXPECT_EQ(p.exit_status(), 0);
-    EXPECT_EQ(p.stty_after(), p.stty_before());
+    EXPECT_TRUE(exits_in_order(p));
   }
 }
 
@@ -339,7 +328,7 @@ TEST(TerminalE2e, StartedInTheBackgroundTakesRawModeInTheForeground) {
   p.send("\x03");
   ASSERT_TRUE(p.wait_for("Beliebige Taste")) << p.screen_text();
   for (int i = 0; i < 100 && !p.wait_exit(0.05); ++i) p.send(" ");
-  EXPECT_TRUE(console::testing::exits_in_order(p));
+  EXPECT_TRUE(exits_in_order(p));
 }
 
 // Made smaller than the screen while a question waits: the notice shows at once; large enough
@@ -360,7 +349,7 @@ TEST(TerminalE2e, ShrinkingShowsTheNoticeAtOnceAndGrowingRedraws) {
   p.send("\x03");
   ASSERT_TRUE(p.wait_for("Beliebige Taste")) << p.screen_text();
   for (int i = 0; i < 100 && !p.wait_exit(0.05); ++i) p.send(" ");
-  EXPECT_TRUE(console::testing::exits_in_order(p));
+  EXPECT_TRUE(exits_in_order(p));
 }
 
 // Started with standard input closed (`program <&-`): nothing can ever be read, so the program

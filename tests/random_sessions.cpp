@@ -1,7 +1,8 @@
 // Random sessions of one program on the scripted host: plausible numbers, garbage, menu letters,
 // empty lines and editing keys, typed on the keyboard or piped as lines. Every session must end
 // in order once its input is closed: by the program's own end, an error stop, a break or the end
-// of input, never by another exception and never by hanging.
+// of input, never by another exception (status 70, its line on standard error), never by
+// running out of memory and never by hanging.
 //
 // RANDOM_SESSION_SEED picks another seed, RANDOM_SESSION_COUNT another number of sessions; a
 // failure names the seed and the session's input, so it can be run again.
@@ -11,13 +12,12 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
-#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "console/error_stop.hpp"
 #include "console/keys.hpp"
+#include "console/program.hpp"
 #include "console/testing/session.hpp"
 #include "tests/random_target.hpp"
 
@@ -185,32 +185,17 @@ void report_script_on_abort(int) {
   std::raise(SIGABRT);
 }
 
-// Lets the orderly ways out through and records any other exception the routine lets escape.
-struct Watched {
-  std::string unexpected;
-  void run() {
-    try {
-      random_sessions::kTarget.routine();
-    } catch (const console::ProgramEnd&) {
-      throw;
-    } catch (const console::ErrorStop&) {
-      throw;
-    } catch (const console::BreakStop&) {
-      throw;
-    } catch (const console::InputEnded&) {
-      throw;
-    } catch (const std::bad_alloc&) {
-      unexpected = "out of memory";
-      throw;
-    } catch (const std::exception& e) {
-      unexpected = std::string("exception: ") + e.what();
-      throw;
-    } catch (...) {
-      unexpected = "an exception of unknown type";
-      throw;
-    }
-  }
-};
+// The out-of-memory stop: no program raises it, only an allocation that fails does.
+constexpr std::string_view kOutOfMemory = "Speicherkapazität reicht nicht aus";
+
+// Why a session that ended did not end in order; empty if it did.
+std::string disorder(const Session& s) {
+  if (s.exit_status() == console::kInternalErrorStatus)
+    return "an exception escaped the routine (status 70; standard error names it)";
+  if (s.exit_status() != 0) return "exit status " + std::to_string(s.exit_status());
+  if (!console::testing::last_printed_line(s, kOutOfMemory).empty()) return "out of memory";
+  return "";
+}
 
 std::uint64_t env_number(const char* name, std::uint64_t fallback) {
   const char* v = std::getenv(name);
@@ -232,11 +217,8 @@ TEST(RandomSessions, EveryOneEndsInOrder) {
   for (int i = 0; i < count && failures < 3; ++i) {
     const Script script = random_script(r);
     g_current_script = describe(script, seed, i);
-    Watched watched;
-    bool ended = false;
     {
-      Session s(
-          random_sessions::kTarget.name, [&watched] { watched.run(); }, script.options);
+      Session s(random_sessions::kTarget.name, random_sessions::kTarget.routine, script.options);
       for (const Step& step : script.steps) {
         if (s.ended()) break;
         switch (step.kind) {
@@ -246,10 +228,9 @@ TEST(RandomSessions, EveryOneEndsInOrder) {
         }
       }
       s.close_input();
-      ended = s.ended();
-      if (!ended || !watched.unexpected.empty()) {
-        ADD_FAILURE() << (ended ? watched.unexpected : "not ended after the input closed") << "\n"
-                      << g_current_script << s.dump();
+      const std::string why = s.ended() ? disorder(s) : "not ended after the input closed";
+      if (!why.empty()) {
+        ADD_FAILURE() << why << "\n" << g_current_script << s.dump();
         ++failures;
       }
     }

@@ -95,9 +95,10 @@ class Session::ScriptHost final : public Host, public Clock, public ToneSink {
     waiting_ = false;
     changed_.notify_all();
   }
-  void mark_ended() {
+  void mark_ended(int status) {
     std::lock_guard lock(mutex_);
     ended_ = true;
+    status_ = status;
     changed_.notify_all();
   }
   bool wait_idle(double timeout) {
@@ -109,6 +110,10 @@ class Session::ScriptHost final : public Host, public Clock, public ToneSink {
     std::lock_guard lock(mutex_);
     return ended_;
   }
+  int status() const {
+    std::lock_guard lock(mutex_);
+    return status_;
+  }
 
   SessionOptions options_;
   const Screen& screen_;
@@ -119,6 +124,7 @@ class Session::ScriptHost final : public Host, public Clock, public ToneSink {
   bool waiting_ = false;
   bool closed_ = false;
   bool ended_ = false;
+  int status_ = -1;
   double now_ = 0;
   std::vector<ToneRecord> tones_;
   std::vector<double> bells_;
@@ -156,8 +162,7 @@ Session::Session(std::string program_name, Routine routine, SessionOptions optio
       host_(std::make_unique<ScriptHost>(options, *screen_)) {
   screen_->set_observer(print_log_.get());
   thread_ = std::thread([this, name = std::move(program_name), routine = std::move(routine)] {
-    run_with_host(name, *screen_, *host_, routine);
-    host_->mark_ended();
+    host_->mark_ended(run_with_host(name, *screen_, *host_, routine));
   });
   wait_for_program();
 }
@@ -230,6 +235,7 @@ void Session::close_input() {
 }
 
 bool Session::ended() const { return host_->ended(); }
+int Session::exit_status() const { return host_->status(); }
 
 std::string Session::full_row(int r) const { return full_row_text(*screen_, r); }
 

@@ -54,6 +54,8 @@ class Session {
   void close_input();
 
   bool ended() const;
+  // The status the run ended with (as run_with_host returns it), -1 while it runs.
+  int exit_status() const;
   // The text of a row (1..25) in UTF-8, trailing blanks removed.
   std::string row(int r) const;
   // The text of a row with all 80 columns.
