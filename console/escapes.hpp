@@ -38,9 +38,10 @@ inline constexpr int kSgrBrightForeground = 90;  // + ANSI colour 0..7
 
 // The SGR parameter for a PC colour index: foreground 0..15, background 0..7. The normal pair,
 // light grey on black, is the terminal's own default colours.
+// PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to ANSI order.
+inline constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
 constexpr int sgr_foreground(int pc_index) {
-  // PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to ANSI order.
-  constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   pc_index &= 15;
   if (pc_index == 7) return kSgrDefaultForeground;
   return pc_index < 8 ? kSgrForeground + kAnsiOfPc[pc_index]
@@ -48,7 +49,6 @@ constexpr int sgr_foreground(int pc_index) {
 }
 
 constexpr int sgr_background(int pc_index) {
-  constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   pc_index &= 7;
   if (pc_index == 0) return kSgrDefaultBackground;
   return kSgrBackground + kAnsiOfPc[pc_index];
