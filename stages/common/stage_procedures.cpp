@@ -1,5 +1,5 @@
-// The procedures the three amplifier-stage programs share. Every step keeps the order and the
-// single-precision storing of the original procedures, since the callers' screens and
+// The procedures the three amplifier-stage programs share. Every step keeps its order and
+// stores its values as singles where the procedure does, since the callers' screens and
 // rounded values depend on both.
 #include "stages/common/stage_procedures.hpp"
 
@@ -214,16 +214,16 @@ void print_centered(const Integer& row, const Text& text) {
   console_print_text_line(text);
 }
 
-void blank_row(int row) {
-  console_locate(row, 1);
+void blank_row(int row, Here loc) {
+  console_locate(row, 1, loc);
   console_print_text_line(string_spaces(80));
 }
 
-void field_marker(int row, int column, std::string_view marker, int color) {
-  console_color(color, 0);
-  console_locate(row, column);
+void field_marker(int row, int column, std::string_view marker, int color, Here loc) {
+  console_color(color, 0, loc);
+  console_locate(row, column, loc);
   console_print_text_line(marker);
-  console_color(7, 0);
+  console_color(7, 0, loc);
 }
 
 void draw_double_frame(const Single& row, FrameRow given) {

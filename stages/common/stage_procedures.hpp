@@ -11,6 +11,7 @@
 
 namespace stages {
 
+using console::Here;
 using console::Integer;
 using console::Single;
 using console::Text;
@@ -51,12 +52,14 @@ void round_two_places(const Single& value, Single& result);
 void print_centered(const Integer& row, const Text& text);
 
 // Row `row` from column 1 overwritten with 80 blanks; the cursor ends in column 1 of the next row.
-void blank_row(int row);
+// A row out of range stops at the caller's statement, as does a bad marker place or colour.
+void blank_row(int row, Here loc = Here::current());
 
 // A blinking marker where the value being asked will be printed: `marker` (a "?" with the
 // blanks that clear an older value behind it) in colour `color` on black at row and column;
 // the line ends and the colours go back to 7 on 0.
-void field_marker(int row, int column, std::string_view marker = "?", int color = 23);
+void field_marker(int row, int column, std::string_view marker = "?", int color = 23,
+                  Here loc = Here::current());
 
 // The five lines of the double frame from column 1: rows row .. row+4 with `top_border`,
 // row-3 .. row+1 with `last_inner_line`. The cursor ends in column 1 under the frame.

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/testing/session.hpp"
@@ -602,6 +604,28 @@ TEST(FieldMarker, ItsBlanksClearAnOlderValue) {
   EXPECT_EQ(s.foreground_row(9), colors_from({{1, 7}, {42, 28}, {48, 7}}));
   EXPECT_EQ(s.cursor_row(), 10);
   EXPECT_EQ(s.cursor_col(), 1);
+}
+
+// A row or colour out of range stops at the caller's statement: two callers of the same helper
+// stop at two addresses.
+TEST(BlankRowAndFieldMarker, ABadPlaceOrColourStopsAtTheCallersAddress) {
+  const std::string stop = "Unzulässiger Funktionsaufruf in Modul STAGES   an Adresse ";
+  const std::vector<std::pair<std::function<void()>, std::function<void()>>> pairs = {
+      {[] { stages::blank_row(26); }, [] { stages::blank_row(26); }},
+      {[] { stages::field_marker(26, 1); }, [] { stages::field_marker(26, 1); }},
+      {[] { stages::field_marker(3, 42, "?", 32); }, [] { stages::field_marker(3, 42, "?", 32); }},
+  };
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    std::vector<std::string> lines;
+    for (const auto& caller : {pairs[i].first, pairs[i].second}) {
+      Drawn d(caller);
+      EXPECT_FALSE(d.returned) << i;
+      const int row = find_row(d.s(), stop);
+      ASSERT_GT(row, 0) << i << "\n" << d.s().dump();
+      lines.push_back(d.s().row(row));
+    }
+    EXPECT_NE(lines[0], lines[1]) << i;
+  }
 }
 
 const std::vector<std::string> kFrame = {
