@@ -32,18 +32,19 @@ void TerminalBand::start(std::string& out, std::optional<KeyDecoder::CursorRepor
       top = rows_ - Screen::kRows + 1;
     }
   }
-  notice_ = false;
-  out += renderer_.redraw(screen_, top);
-  screen_.take_changes();
+  draw_from(out, top);
 }
 
 void TerminalBand::redraw_whole(std::string& out) {
-  if (too_small()) {
+  if (too_small())
     show_notice(out);
-    return;
-  }
+  else
+    draw_from(out, 1);
+}
+
+void TerminalBand::draw_from(std::string& out, int top) {
   notice_ = false;
-  out += renderer_.redraw(screen_, 1);
+  out += renderer_.redraw(screen_, top);
   screen_.take_changes();
 }
 

@@ -39,6 +39,8 @@ class TerminalBand {
   std::string handler_leave_sequence() const;
 
  private:
+  // The whole screen with the band's first row on terminal row `top`.
+  void draw_from(std::string& out, int top);
   void show_notice(std::string& out);
 
   Screen& screen_;
